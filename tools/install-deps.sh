@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Installs what building, running and testing Kalmio needs on Debian 12.
+# Quiet and quick when everything is already there.
+set -euo pipefail
+packages=(
+  build-essential cmake ninja-build ccache pkg-config clang
+  qt6-base-dev qt6-base-dev-tools libgl-dev
+  libfreetype-dev libfontconfig-dev libgtest-dev libgmock-dev libbenchmark-dev
+  dbus dbus-x11 xvfb xauth xdotool imagemagick
+  python3-fonttools opentype-sanitizer freetype2-demos
+  fonts-ipafont-gothic fonts-ipaexfont fonts-wqy-zenhei fonts-dejavu-core
+  fonts-konatu fonts-misaki fonts-monapo fonts-sawarabi-gothic fonts-wine
+  fonts-mona fonts-noto-cjk
+)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if ((${#missing[@]})); then
+  sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  export DEBIAN_FRONTEND=noninteractive
+  $sudo apt-get update -qq
+  $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
