@@ -81,6 +81,9 @@ public:
 };
 
 // The edit record of one open character window, with its unlimited undo history.
+// Its assignment copies the character data only, so containers that shift elements by
+// assignment (vector::erase, insert, sorting) would mix up histories: hold records by
+// pointer where they can move.
 class CGlyphEditState {
 public:
     CGlyphEditState() = default;

@@ -1,0 +1,209 @@
+#include "document/ByteFile.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <limits>
+#include <sys/stat.h>
+#include <unistd.h>
+
+void CByteFile::ReadExact(void *buffer, size_t count)
+{
+    if (Read(buffer, count) != count)
+        throw CFileException(FE_END_OF_FILE, GetFilePath());
+}
+
+namespace {
+
+// The position that offset from origin names, given the current position and length.
+uint64_t ResolveSeek(int64_t offset, CByteFile::SeekOrigin origin, uint64_t position,
+                     uint64_t length, const std::string &path)
+{
+    uint64_t base = origin == CByteFile::begin ? 0 : origin == CByteFile::current ? position : length;
+    if (offset < 0 ? uint64_t(-(offset + 1)) + 1 > base
+                   : uint64_t(offset) > uint64_t(std::numeric_limits<int64_t>::max()) - base)
+        throw CFileException(FE_BAD_SEEK, path);
+    return base + uint64_t(offset);
+}
+
+}  // namespace
+
+// ---- CMemFile
+
+CMemFile::CMemFile(std::vector<uint8_t> bytes, std::string name)
+    : m_bytes(std::move(bytes)), m_name(std::move(name))
+{
+}
+
+size_t CMemFile::Read(void *buffer, size_t count)
+{
+    if (m_position >= m_bytes.size())
+        return 0;
+    size_t n = std::min<uint64_t>(count, m_bytes.size() - m_position);
+    if (n)
+        std::memcpy(buffer, m_bytes.data() + m_position, n);
+    m_position += n;
+    return n;
+}
+
+void CMemFile::Write(const void *buffer, size_t count)
+{
+    if (count == 0)
+        return;
+    uint64_t endPos = m_position + count;
+    if (endPos > m_bytes.max_size())
+        throw CFileException(FE_DISK_FULL, m_name);
+    if (endPos > m_bytes.size())
+        m_bytes.resize(endPos);
+    std::memcpy(m_bytes.data() + m_position, buffer, count);
+    m_position = endPos;
+}
+
+uint64_t CMemFile::Seek(int64_t offset, SeekOrigin origin)
+{
+    m_position = ResolveSeek(offset, origin, m_position, m_bytes.size(), m_name);
+    return m_position;
+}
+
+void CMemFile::SetLength(uint64_t length)
+{
+    if (length > m_bytes.max_size())
+        throw CFileException(FE_DISK_FULL, m_name);
+    m_bytes.resize(length);
+}
+
+std::vector<uint8_t> CMemFile::Detach()
+{
+    std::vector<uint8_t> bytes = std::move(m_bytes);
+    m_bytes.clear();
+    m_position = 0;
+    return bytes;
+}
+
+// ---- CDiskFile
+
+CDiskFile::CDiskFile(const std::string &path, OpenMode mode) : m_path(path)
+{
+    int flags = O_CLOEXEC;
+    switch (mode) {
+    case modeRead:
+        flags |= O_RDONLY;
+        break;
+    case modeReadWrite:
+        flags |= O_RDWR;
+        break;
+    case modeCreate:
+        flags |= O_RDWR | O_CREAT | O_TRUNC;
+        break;
+    }
+    do
+        m_fd = ::open(path.c_str(), flags, 0666);
+    while (m_fd < 0 && errno == EINTR);
+    if (m_fd < 0)
+        CFileException::ThrowErrno(errno, m_path);
+    struct stat st {};
+    if (::fstat(m_fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        ::close(m_fd);
+        m_fd = -1;
+        CFileException::ThrowErrno(EISDIR, m_path);
+    }
+}
+
+CDiskFile::~CDiskFile()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+int CDiskFile::Handle() const
+{
+    if (m_fd < 0)
+        throw CFileException(FE_INVALID_FILE, m_path);
+    return m_fd;
+}
+
+size_t CDiskFile::Read(void *buffer, size_t count)
+{
+    int fd = Handle();
+    size_t done = 0;
+    while (done < count) {
+        ssize_t n = ::read(fd, static_cast<char *>(buffer) + done, count - done);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            CFileException::ThrowErrno(errno, m_path);
+        }
+        if (n == 0)
+            break;
+        done += size_t(n);
+    }
+    return done;
+}
+
+void CDiskFile::Write(const void *buffer, size_t count)
+{
+    int fd = Handle();
+    size_t done = 0;
+    while (done < count) {
+        ssize_t n = ::write(fd, static_cast<const char *>(buffer) + done, count - done);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            CFileException::ThrowErrno(errno, m_path);
+        }
+        done += size_t(n);
+    }
+}
+
+uint64_t CDiskFile::Seek(int64_t offset, SeekOrigin origin)
+{
+    uint64_t target = ResolveSeek(offset, origin, GetPosition(), GetLength(), m_path);
+    off_t result = ::lseek(Handle(), off_t(target), SEEK_SET);
+    if (result < 0)
+        CFileException::ThrowErrno(errno, m_path);
+    return uint64_t(result);
+}
+
+uint64_t CDiskFile::GetPosition() const
+{
+    off_t result = ::lseek(Handle(), 0, SEEK_CUR);
+    if (result < 0)
+        CFileException::ThrowErrno(errno, m_path);
+    return uint64_t(result);
+}
+
+uint64_t CDiskFile::GetLength() const
+{
+    struct stat st {};
+    if (::fstat(Handle(), &st) != 0)
+        CFileException::ThrowErrno(errno, m_path);
+    return uint64_t(st.st_size);
+}
+
+void CDiskFile::SetLength(uint64_t length)
+{
+    if (length > uint64_t(std::numeric_limits<off_t>::max()))
+        throw CFileException(FE_DISK_FULL, m_path);
+    int result;
+    do
+        result = ::ftruncate(Handle(), off_t(length));
+    while (result != 0 && errno == EINTR);
+    if (result != 0)
+        CFileException::ThrowErrno(errno, m_path);
+}
+
+void CDiskFile::Flush()
+{
+    if (::fsync(Handle()) != 0 && errno != EINVAL && errno != EROFS)
+        CFileException::ThrowErrno(errno, m_path);
+}
+
+void CDiskFile::Close()
+{
+    int fd = Handle();
+    m_fd = -1;
+    // Linux releases the descriptor even when close reports an error; never retry.
+    if (::close(fd) != 0 && errno != EINTR)
+        CFileException::ThrowErrno(errno, m_path);
+}

@@ -1,0 +1,98 @@
+#pragma once
+
+#include "document/FileError.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// A file of bytes with a position, on disk or in memory. Every failure throws
+// CFileException; reaching the end of the file is not a failure of Read.
+class CByteFile {
+public:
+    enum SeekOrigin { begin, current, end };
+
+    virtual ~CByteFile() = default;
+
+    // Reads up to count bytes at the position and moves past them. Returns the number
+    // read, fewer than count only at the end of the file.
+    virtual size_t Read(void *buffer, size_t count) = 0;
+    // Writes all count bytes at the position, extending the file as needed.
+    virtual void Write(const void *buffer, size_t count) = 0;
+    // Moves the position; a position past the end is allowed (a later write fills the
+    // gap with zeros), one before the start throws FE_BAD_SEEK. Returns the new position.
+    virtual uint64_t Seek(int64_t offset, SeekOrigin origin) = 0;
+    virtual uint64_t GetPosition() const = 0;
+    virtual uint64_t GetLength() const = 0;
+    // Cuts or extends (with zeros) the file; the position stays where it was.
+    virtual void SetLength(uint64_t length) = 0;
+    // Makes everything written so far durable (a no-op in memory).
+    virtual void Flush() = 0;
+    // The path reported in this file's errors (UTF-8); empty for an unnamed memory file.
+    virtual const std::string &GetFilePath() const = 0;
+
+    void SeekToBegin() { Seek(0, begin); }
+    uint64_t SeekToEnd() { return Seek(0, end); }
+    // Reads exactly count bytes; a short read throws FE_END_OF_FILE.
+    void ReadExact(void *buffer, size_t count);
+};
+
+// A growable file held in memory.
+class CMemFile final : public CByteFile {
+public:
+    explicit CMemFile(std::vector<uint8_t> bytes = {}, std::string name = {});
+
+    size_t Read(void *buffer, size_t count) override;
+    void Write(const void *buffer, size_t count) override;
+    uint64_t Seek(int64_t offset, SeekOrigin origin) override;
+    uint64_t GetPosition() const override { return m_position; }
+    uint64_t GetLength() const override { return m_bytes.size(); }
+    void SetLength(uint64_t length) override;
+    void Flush() override {}
+    const std::string &GetFilePath() const override { return m_name; }
+
+    const std::vector<uint8_t> &GetBytes() const { return m_bytes; }
+    // Hands the bytes over and leaves the file empty at position 0.
+    std::vector<uint8_t> Detach();
+
+private:
+    std::vector<uint8_t> m_bytes;
+    uint64_t m_position = 0;
+    std::string m_name;
+};
+
+// A file on disk, open from construction to destruction (or Close).
+class CDiskFile final : public CByteFile {
+public:
+    enum OpenMode {
+        modeRead,       // existing file, read only
+        modeReadWrite,  // existing file, read and write
+        modeCreate,     // read and write; created, or cut to length 0 when it exists
+    };
+
+    // Opens path (UTF-8); throws CFileException when it cannot.
+    CDiskFile(const std::string &path, OpenMode mode);
+    ~CDiskFile() override;
+    CDiskFile(const CDiskFile &) = delete;
+    CDiskFile &operator=(const CDiskFile &) = delete;
+
+    size_t Read(void *buffer, size_t count) override;
+    void Write(const void *buffer, size_t count) override;
+    uint64_t Seek(int64_t offset, SeekOrigin origin) override;
+    uint64_t GetPosition() const override;
+    uint64_t GetLength() const override;
+    void SetLength(uint64_t length) override;
+    void Flush() override;
+    const std::string &GetFilePath() const override { return m_path; }
+
+    // Closes the file and reports a failed close (a write that failed late); further
+    // calls other than the destructor throw FE_INVALID_FILE.
+    void Close();
+
+private:
+    int Handle() const;
+
+    int m_fd = -1;
+    std::string m_path;
+};

@@ -1,0 +1,112 @@
+#include "document/FileItems.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+namespace {
+
+bool IsSwapped(size_t itemSize)
+{
+    return itemSize == 2 || itemSize == 4 || itemSize == 8;
+}
+
+void ReverseItems(uint8_t *bytes, size_t itemSize, size_t count)
+{
+    for (size_t i = 0; i < count; ++i, bytes += itemSize)
+        std::reverse(bytes, bytes + itemSize);
+}
+
+size_t TotalBytes(const CByteFile &file, size_t itemSize, size_t count)
+{
+    if (itemSize != 0 && count > std::numeric_limits<size_t>::max() / itemSize)
+        throw CFileException(FE_GENERIC, file.GetFilePath());
+    return itemSize * count;
+}
+
+}  // namespace
+
+size_t ReadBigEndian(CByteFile &file, void *buffer, size_t itemSize, size_t count)
+{
+    size_t total = TotalBytes(file, itemSize, count);
+    size_t read = file.Read(buffer, total);
+    if (!IsSwapped(itemSize))
+        return read;
+    size_t items = read / itemSize;
+    ReverseItems(static_cast<uint8_t *>(buffer), itemSize, items);
+    return items * itemSize;
+}
+
+void ReadBigEndianExact(CByteFile &file, void *buffer, size_t itemSize, size_t count)
+{
+    if (ReadBigEndian(file, buffer, itemSize, count) != TotalBytes(file, itemSize, count))
+        throw CFileException(FE_END_OF_FILE, file.GetFilePath());
+}
+
+void WriteBigEndian(CByteFile &file, const void *buffer, size_t itemSize, size_t count)
+{
+    size_t total = TotalBytes(file, itemSize, count);
+    if (!IsSwapped(itemSize)) {
+        file.Write(buffer, total);
+        return;
+    }
+    std::vector<uint8_t> swapped(static_cast<const uint8_t *>(buffer),
+                                 static_cast<const uint8_t *>(buffer) + total);
+    ReverseItems(swapped.data(), itemSize, count);
+    file.Write(swapped.data(), total);
+}
+
+void CopyFileContents(CByteFile &source, CByteFile &target)
+{
+    uint64_t length = source.GetLength();
+    if (length > std::numeric_limits<size_t>::max())
+        throw CFileException(FE_GENERIC, source.GetFilePath());
+    std::vector<uint8_t> bytes(length);
+    source.SeekToBegin();
+    source.ReadExact(bytes.data(), bytes.size());
+    target.SeekToBegin();
+    target.Write(bytes.data(), bytes.size());
+    target.SetLength(length);
+}
+
+uint32_t CalcTableChecksum(const void *bytes, size_t length)
+{
+    const uint8_t *p = static_cast<const uint8_t *>(bytes);
+    uint32_t sum = 0;
+    for (size_t i = 0; i < length; i += 4) {
+        uint32_t word = 0;
+        for (size_t k = 0; k < 4; ++k)
+            word = (word << 8) | (i + k < length ? p[i + k] : 0);
+        sum += word;
+    }
+    return sum;
+}
+
+int MulF2Dot14(int16_t value, int16_t factor)
+{
+    return static_cast<int>(value * (factor / 16384.0));
+}
+
+int32_t DoubleToFixed(double value)
+{
+    double scaled = std::trunc(value * 65536.0);
+    if (std::isnan(scaled))
+        return 0;
+    if (scaled >= 2147483647.0)
+        return std::numeric_limits<int32_t>::max();
+    if (scaled <= -2147483648.0)
+        return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(scaled);
+}
+
+double FixedToDouble(int32_t value)
+{
+    return value / 65536.0;
+}
+
+int FixedToInt(int32_t value)
+{
+    return (value >> 16) + ((value & 0x8000) ? 1 : 0);
+}

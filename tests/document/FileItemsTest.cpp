@@ -1,0 +1,236 @@
+#include "document/FileItems.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+namespace {
+
+std::vector<uint8_t> Bytes(std::initializer_list<int> values)
+{
+    std::vector<uint8_t> bytes;
+    for (int v : values)
+        bytes.push_back(uint8_t(v));
+    return bytes;
+}
+
+TEST(FileItems, ItemsRoundTripBigEndian)
+{
+    CMemFile file(Bytes({0x00, 0x01, 0x00, 0x00,  0x12, 0x34,  0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08,  'a', 'b', 'c'}));
+    uint32_t fixed = 0;
+    uint16_t word = 0;
+    uint64_t wide = 0;
+    char tag[3];
+    EXPECT_EQ(ReadBigEndian(file, &fixed, 4, 1), 4u);
+    EXPECT_EQ(ReadBigEndian(file, &word, 2, 1), 2u);
+    EXPECT_EQ(ReadBigEndian(file, &wide, 8, 1), 8u);
+    EXPECT_EQ(ReadBigEndian(file, tag, 1, 3), 3u);
+    EXPECT_EQ(fixed, 0x00010000u);
+    EXPECT_EQ(word, 0x1234u);
+    EXPECT_EQ(wide, 0x0102030405060708u);
+    EXPECT_EQ(std::string(tag, 3), "abc");
+
+    CMemFile out;
+    WriteBigEndian(out, &fixed, 4, 1);
+    WriteBigEndian(out, &word, 2, 1);
+    WriteBigEndian(out, &wide, 8, 1);
+    WriteBigEndian(out, tag, 1, 3);
+    EXPECT_EQ(out.GetBytes(), file.GetBytes());
+}
+
+TEST(FileItems, ArraysAreSwappedItemByItem)
+{
+    uint16_t words[3] = {0x0102, 0x0304, 0x0506};
+    CMemFile out;
+    WriteBigEndian(out, words, 2, 3);
+    EXPECT_EQ(out.GetBytes(), Bytes({1, 2, 3, 4, 5, 6}));
+    uint8_t record[12] = {9, 8, 7, 6, 5, 4, 3, 2, 1, 0, 1, 2};  // larger than 8: unchanged
+    WriteBigEndian(out, record, 12, 1);
+    EXPECT_EQ(0, std::memcmp(out.GetBytes().data() + 6, record, 12));
+}
+
+// A short read is visible: the count of whole items read, and the checked form throws.
+TEST(FileItems, ShortReadIsReported)
+{
+    struct Case {
+        size_t fileBytes, itemSize, count, expected;
+    } cases[] = {
+        {6, 4, 2, 4},   // second item has only two bytes: not counted
+        {8, 4, 2, 8},
+        {0, 2, 3, 0},   // nothing at all
+        {5, 2, 3, 4},
+        {3, 1, 5, 3},   // byte strings count their bytes
+    };
+    for (const Case &c : cases) {
+        CMemFile file(std::vector<uint8_t>(c.fileBytes, 0xAB), "font.ttf");
+        uint8_t buffer[64] = {};
+        EXPECT_EQ(ReadBigEndian(file, buffer, c.itemSize, c.count), c.expected) << c.fileBytes;
+        file.SeekToBegin();
+        if (c.expected == c.itemSize * c.count) {
+            EXPECT_NO_THROW(ReadBigEndianExact(file, buffer, c.itemSize, c.count));
+        } else {
+            try {
+                ReadBigEndianExact(file, buffer, c.itemSize, c.count);
+                ADD_FAILURE() << "no exception for " << c.fileBytes;
+            } catch (const CFileException &e) {
+                EXPECT_EQ(e.m_cause, FE_END_OF_FILE);
+                EXPECT_EQ(e.m_strFileName, "font.ttf");
+            }
+        }
+    }
+}
+
+TEST(FileItems, TableChecksum)
+{
+    struct Case {
+        std::vector<uint8_t> bytes;
+        uint32_t sum;
+    } cases[] = {
+        {Bytes({1, 2, 3}), 0x01020300u},
+        {{}, 0},
+        {Bytes({0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 2}), 1},  // wraps modulo 2^32
+        {Bytes({0, 1, 0, 0, 0x12}), 0x12010000u},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(CalcTableChecksum(c.bytes.data(), c.bytes.size()), c.sum);
+}
+
+TEST(FileItems, FixedPoint)
+{
+    struct Mul {
+        int16_t value;
+        uint16_t factor;
+        int expected;
+    } muls[] = {{100, 0x4000, 100}, {100, 0xC000, -100}, {100, 0x2000, 50}, {-3, 0x2000, -1},
+                {3, 0x2000, 1}, {-32768, 0x8000, 65536}, {7, 0, 0}};
+    for (const Mul &m : muls)
+        EXPECT_EQ(MulF2Dot14(m.value, int16_t(m.factor)), m.expected) << m.value << " " << m.factor;
+
+    struct ToInt {
+        uint32_t fixed;
+        int expected;
+    } toInts[] = {{0x00018000, 2}, {0xFFFF8000, 0}, {0x00017FFF, 1}, {0xFFFE8000, -1},
+                  {0xFFFF7FFF, -1}, {0, 0}};
+    for (const ToInt &t : toInts)
+        EXPECT_EQ(FixedToInt(int32_t(t.fixed)), t.expected) << std::hex << t.fixed;
+
+    EXPECT_EQ(DoubleToFixed(1.5), 0x18000);
+    EXPECT_EQ(DoubleToFixed(-1.5), -0x18000);
+    EXPECT_EQ(DoubleToFixed(1.0 / 131072), 0);        // truncated towards zero
+    EXPECT_EQ(DoubleToFixed(-1.0 / 131072), 0);
+    EXPECT_EQ(DoubleToFixed(1e9), INT32_MAX);         // saturated, never undefined
+    EXPECT_EQ(DoubleToFixed(-1e9), INT32_MIN);
+    EXPECT_EQ(DoubleToFixed(std::nan("")), 0);
+    EXPECT_DOUBLE_EQ(FixedToDouble(-0x8000), -0.5);
+}
+
+TEST(FileItems, CopyCutsLongerTarget)
+{
+    CMemFile source(Bytes({1, 2, 3}));
+    source.Seek(2, CByteFile::begin);
+    CMemFile target(Bytes({9, 9, 9, 9, 9, 9}));
+    target.SeekToEnd();
+    CopyFileContents(source, target);
+    EXPECT_EQ(target.GetBytes(), Bytes({1, 2, 3}));
+}
+
+TEST(MemFile, SeekWriteAndLength)
+{
+    CMemFile file;
+    file.Seek(4, CByteFile::begin);
+    uint8_t b = 7;
+    file.Write(&b, 1);
+    EXPECT_EQ(file.GetBytes(), Bytes({0, 0, 0, 0, 7}));  // the gap is filled with zeros
+    EXPECT_EQ(file.Seek(-2, CByteFile::end), 3u);
+    EXPECT_EQ(file.Read(&b, 1), 1u);
+    EXPECT_EQ(b, 0);
+    file.SetLength(2);
+    EXPECT_EQ(file.Read(&b, 1), 0u);                       // position past the end reads nothing
+    EXPECT_THROW(file.Seek(-3, CByteFile::end), CFileException);
+    EXPECT_THROW(file.Seek(INT64_MIN, CByteFile::current), CFileException);
+    std::vector<uint8_t> bytes = file.Detach();
+    EXPECT_EQ(bytes.size(), 2u);
+    EXPECT_EQ(file.GetLength(), 0u);
+}
+
+class DiskFileTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_dir = std::filesystem::temp_directory_path() / ("kalmio-diskfile-" + std::to_string(getpid()));
+        std::filesystem::create_directories(m_dir);
+    }
+    void TearDown() override { std::filesystem::remove_all(m_dir); }
+    std::string PathOf(const char *name) const { return (m_dir / name).string(); }
+
+    std::filesystem::path m_dir;
+};
+
+TEST_F(DiskFileTest, WritesReadsAndCuts)
+{
+    std::string path = PathOf("a.bin");
+    {
+        CDiskFile file(path, CDiskFile::modeCreate);
+        uint32_t value = 0x00010000;
+        WriteBigEndian(file, &value, 4, 1);
+        file.Write("xyz", 3);
+        EXPECT_EQ(file.GetLength(), 7u);
+        file.SetLength(5);
+        file.Flush();
+        file.Close();
+        EXPECT_THROW(file.GetLength(), CFileException);
+    }
+    CDiskFile file(path, CDiskFile::modeRead);
+    uint32_t value = 0;
+    ReadBigEndianExact(file, &value, 4, 1);
+    EXPECT_EQ(value, 0x00010000u);
+    char rest[4] = {};
+    EXPECT_EQ(file.Read(rest, 4), 1u);
+    EXPECT_EQ(rest[0], 'x');
+    EXPECT_EQ(file.GetPosition(), 5u);
+    EXPECT_THROW(file.Write("a", 1), CFileException);  // opened for reading only
+}
+
+TEST_F(DiskFileTest, OpenFailuresCarryCauseAndPath)
+{
+    std::ofstream(PathOf("plain")) << "x";
+    struct Case {
+        std::string path;
+        CDiskFile::OpenMode mode;
+        int cause;
+    } cases[] = {
+        {PathOf("missing.ttf"), CDiskFile::modeRead, FE_FILE_NOT_FOUND},
+        {PathOf("no/such/dir.ttf"), CDiskFile::modeCreate, FE_FILE_NOT_FOUND},
+        {PathOf("plain") + "/under-a-file", CDiskFile::modeCreate, FE_BAD_PATH},
+        {m_dir.string(), CDiskFile::modeRead, FE_ACCESS_DENIED},  // a folder is not a file
+        {PathOf("x") + std::string(5000, 'a'), CDiskFile::modeCreate, FE_BAD_PATH},
+    };
+    for (const Case &c : cases) {
+        try {
+            CDiskFile file(c.path, c.mode);
+            ADD_FAILURE() << "opened " << c.path;
+        } catch (const CFileException &e) {
+            EXPECT_EQ(e.m_cause, c.cause) << c.path;
+            EXPECT_EQ(e.m_strFileName, c.path);
+            EXPECT_NE(e.m_lOsError, 0);
+        }
+    }
+}
+
+TEST(FileError, CausesAndTexts)
+{
+    EXPECT_STREQ(GetFileErrorCauseText(FE_END_OF_FILE), "ファイルの終わりに到達");
+    EXPECT_STREQ(GetFileErrorCauseText(FE_NONE), "エラーなし");
+    EXPECT_STREQ(GetFileErrorCauseText(FE_GENERIC), "未定義エラー");
+    EXPECT_STREQ(GetFileErrorCauseText(99), "未定義エラー");
+    EXPECT_EQ(FileErrorCauseFromErrno(ENOSPC), FE_DISK_FULL);
+    EXPECT_EQ(FileErrorCauseFromErrno(EACCES), FE_ACCESS_DENIED);
+    EXPECT_EQ(FileErrorCauseFromErrno(EIO), FE_HARDWARE);
+    EXPECT_EQ(FileErrorCauseFromErrno(ECONNRESET), FE_GENERIC);
+}
+
+}  // namespace
