@@ -1,6 +1,6 @@
 #pragma once
 
-#include "document/FileError.h"
+#include "platform/FileError.h"
 
 #include <cstddef>
 #include <cstdint>

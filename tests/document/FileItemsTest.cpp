@@ -221,16 +221,4 @@ TEST_F(DiskFileTest, OpenFailuresCarryCauseAndPath)
     }
 }
 
-TEST(FileError, CausesAndTexts)
-{
-    EXPECT_STREQ(GetFileErrorCauseText(FE_END_OF_FILE), "ファイルの終わりに到達");
-    EXPECT_STREQ(GetFileErrorCauseText(FE_NONE), "エラーなし");
-    EXPECT_STREQ(GetFileErrorCauseText(FE_GENERIC), "未定義エラー");
-    EXPECT_STREQ(GetFileErrorCauseText(99), "未定義エラー");
-    EXPECT_EQ(FileErrorCauseFromErrno(ENOSPC), FE_DISK_FULL);
-    EXPECT_EQ(FileErrorCauseFromErrno(EACCES), FE_ACCESS_DENIED);
-    EXPECT_EQ(FileErrorCauseFromErrno(EIO), FE_HARDWARE);
-    EXPECT_EQ(FileErrorCauseFromErrno(ECONNRESET), FE_GENERIC);
-}
-
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 // Cause numbers of a file error. The numbers are the ones the program's messages and
 // stored logs have always used, so they stay fixed.
@@ -27,7 +28,7 @@ enum FileErrorCause : int {
 FileErrorCause FileErrorCauseFromErrno(int error);
 
 // Text shown for a cause in the file-error boxes; unknown causes get the generic text.
-const char *GetFileErrorCauseText(int cause);
+std::string_view GetFileErrorCauseText(int cause);
 
 // A failed file operation: its cause, the file's path (UTF-8) and the errno behind it
 // (0 when the failure was not a system call's, such as a short read).
@@ -42,3 +43,7 @@ public:
     std::string m_strFileName;
     int m_lOsError;
 };
+
+// A file-error box's text: the template (IDS_FILE_OPEN_ERROR, IDS_FILE_WRITE_ERROR,
+// IDS_FILE_READ_ERROR or IDS_FILE_ACCESS_ERROR) filled with the file name and cause text.
+std::string FormatFileErrorMessage(int templateId, const CFileException &error);

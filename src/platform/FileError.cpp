@@ -1,37 +1,38 @@
-#include "document/FileError.h"
+#include "platform/FileError.h"
+
+#include "platform/StringTable.h"
 
 #include <cerrno>
 #include <cstring>
 
 namespace {
 
-struct CauseText {
+struct CauseString {
     int cause;
-    const char *text;
+    int stringId;
 };
 
-// The one list of causes and their texts.
-constexpr CauseText kCauseTexts[] = {
-    {FE_NONE, "エラーなし"},
-    {FE_FILE_NOT_FOUND, "ファイルが見つからない"},
-    {FE_BAD_PATH, "不正パス"},
-    {FE_TOO_MANY_OPEN_FILES, "オープン ファイル数超過"},
-    {FE_ACCESS_DENIED, "ファイル アクセス禁止"},
-    {FE_INVALID_FILE, "不正ファイル ハンドル使用"},
-    {FE_REMOVE_CURRENT_DIR, "作業中のカレント ディレクトリの削除不可"},
-    {FE_DIRECTORY_FULL, "ディレクトリ フル"},
-    {FE_BAD_SEEK, "ファイル ポインタ設定エラー"},
-    {FE_HARDWARE, "ハードウェア エラー"},
-    {FE_SHARING_VIOLATION, "SHARE.EXE 未ロードまたは共有領域ロック済み"},
-    {FE_LOCK_VIOLATION, "ロック済み領域のロック要求"},
-    {FE_DISK_FULL, "ディスクの空き容量が足りない"},
-    {FE_END_OF_FILE, "ファイルの終わりに到達"},
+// The causes and the texts shown for them.
+constexpr CauseString kCauseStrings[] = {
+    {FE_NONE, 10014},
+    {FE_FILE_NOT_FOUND, 10001},
+    {FE_BAD_PATH, 10002},
+    {FE_TOO_MANY_OPEN_FILES, 10003},
+    {FE_ACCESS_DENIED, 10004},
+    {FE_INVALID_FILE, 10005},
+    {FE_REMOVE_CURRENT_DIR, 10006},
+    {FE_DIRECTORY_FULL, 10007},
+    {FE_BAD_SEEK, 10008},
+    {FE_HARDWARE, 10009},
+    {FE_SHARING_VIOLATION, 10010},
+    {FE_LOCK_VIOLATION, 10011},
+    {FE_DISK_FULL, 10012},
+    {FE_END_OF_FILE, 10013},
 };
-constexpr const char *kGenericText = "未定義エラー";
 
 std::string DescribeError(int cause, const std::string &fileName, int osError)
 {
-    std::string text = fileName + ": " + GetFileErrorCauseText(cause);
+    std::string text = fileName + ": " + std::string(GetFileErrorCauseText(cause));
     if (osError != 0)
         text += std::string(" (") + std::strerror(osError) + ")";
     return text;
@@ -84,12 +85,18 @@ FileErrorCause FileErrorCauseFromErrno(int error)
     }
 }
 
-const char *GetFileErrorCauseText(int cause)
+std::string_view GetFileErrorCauseText(int cause)
 {
-    for (const CauseText &entry : kCauseTexts)
+    for (const CauseString &entry : kCauseStrings)
         if (entry.cause == cause)
-            return entry.text;
-    return kGenericText;
+            return LoadStringResource(entry.stringId);
+    return LoadStringResource(IDS_FILE_ERROR_GENERIC);
+}
+
+std::string FormatFileErrorMessage(int templateId, const CFileException &error)
+{
+    return FormatString(LoadStringResource(templateId),
+                        {error.m_strFileName, GetFileErrorCauseText(error.m_cause)});
 }
 
 CFileException::CFileException(int cause, std::string fileName, int osError)

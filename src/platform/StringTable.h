@@ -1,0 +1,24 @@
+#pragma once
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+// The program's numbered message texts (UTF-8), for the message boxes the host shows.
+enum StringId : int {
+    IDS_FILE_ERROR_NOT_FOUND = 10001,   // 10001..10015: file-error cause texts
+    IDS_FILE_ERROR_NONE = 10014,
+    IDS_FILE_ERROR_GENERIC = 10015,
+    IDS_FILE_OPEN_ERROR = 10016,        // %1 file name, %2 cause text
+    IDS_FILE_WRITE_ERROR = 10017,
+    IDS_FILE_READ_ERROR = 10018,
+    IDS_FILE_ACCESS_ERROR = 10019,
+    IDS_OUT_OF_MEMORY = 10028,
+};
+
+// The text of id; empty for an id without a text.
+std::string_view LoadStringResource(int id);
+
+// The template with %1..%9 replaced by the arguments in order; a marker without an
+// argument stays as it is, "%%" gives "%".
+std::string FormatString(std::string_view templateText, std::initializer_list<std::string_view> args);
