@@ -1,0 +1,81 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// What the font document asks of the application shell. The document reaches the user
+// only through this interface, so that every operation runs in a test with a recording
+// host and no display. Texts are UTF-8; the document converts its code page 932 strings
+// before it hands them over. Every call is made on the user-interface thread.
+
+enum class MessageIcon { None, Stop, Exclamation, Question, Information };
+enum class MessageButtons { Ok, OkCancel, YesNo, YesNoCancel };
+enum class MessageAnswer { Ok, Cancel, Yes, No };
+
+// The status-bar progress protocol: start (with a text), position 0..100, end.
+enum ProgressMode : int { PROGRESS_START = 0, PROGRESS_POSITION = 1, PROGRESS_END = -1 };
+
+// Notices that offer "次回から表示しない"; the caller keeps the choice.
+enum class NoticeKind {
+    UnsupportedGlyph,   // the glyph carries instructions the editor cannot show
+    CharListFace,       // the character list falls back to the standard gaiji face
+    DataRange,          // a glyph leaves the configured point range (with a detail text)
+    PointCount,         // a pasted outline has more than 10,000 points
+};
+
+// Values of a new font, preset by the document and filled in by the new-font wizard.
+// Name strings are code page 932 bytes, as the font stores them.
+struct NewFontSettings {
+    int fontKind = 0;       // FontKind
+    int widthMode = 0;      // 0 proportional, 1 fixed pitch
+    unsigned ascent = 880;
+    unsigned descent = 144;
+    std::string familyJ, familyE, copyrightJ, copyrightE, version;
+};
+
+class IDocumentHost {
+public:
+    virtual ~IDocumentHost() = default;
+
+    // A modal message box; returns the button chosen.
+    virtual MessageAnswer ShowMessage(const std::string &text, MessageIcon icon = MessageIcon::None,
+                                      MessageButtons buttons = MessageButtons::Ok) = 0;
+    // A modal notice; true when the user set "do not show again" and pressed OK.
+    virtual bool ShowNotice(NoticeKind kind, const std::string &detail = {}) = 0;
+
+    // Status-bar progress; text, when given, goes into the first pane.
+    virtual void ShowStatusProgress(ProgressMode mode, int position = 0,
+                                    const std::optional<std::string> &text = std::nullopt) = 0;
+    // Wait cursor, nested: shown from the first Begin to the matching End.
+    virtual void BeginWaitCursor() = 0;
+    virtual void EndWaitCursor() = 0;
+    // Handles waiting events so the windows stay alive; false when the program is quitting.
+    virtual bool PumpWaitingMessages() = 0;
+
+    // The collection member dialog over the members' full names; nullopt when cancelled.
+    virtual std::optional<int> ChooseCollectionMember(const std::vector<std::string> &memberNames) = 0;
+    // The new-font wizard, starting from settings; true (settings filled) when finished.
+    virtual bool RunNewFontWizard(NewFontSettings &settings) = 0;
+
+    // Main frame state the document reads.
+    virtual bool IsGaijiMode() const = 0;
+    virtual bool IsEudcFileCreated() const = 0;   // the gaiji file was created just now
+
+    // Queued notice that a character was opened: shown in the active window when
+    // inActiveWindow, else in a new window or after a font was read.
+    virtual void PostGlyphOpened(bool inActiveWindow) = 0;
+    virtual void SetMainWindowTitle(const std::string &title) = 0;
+};
+
+// Shows the wait cursor for the life of the object.
+class CWaitCursor {
+public:
+    explicit CWaitCursor(IDocumentHost &host) : m_host(host) { m_host.BeginWaitCursor(); }
+    ~CWaitCursor() { m_host.EndWaitCursor(); }
+    CWaitCursor(const CWaitCursor &) = delete;
+    CWaitCursor &operator=(const CWaitCursor &) = delete;
+
+private:
+    IDocumentHost &m_host;
+};
