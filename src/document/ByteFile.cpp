@@ -123,12 +123,16 @@ int CDiskFile::Handle() const
     return m_fd;
 }
 
-size_t CDiskFile::Read(void *buffer, size_t count)
+namespace {
+constexpr size_t kReadAheadSize = 64 * 1024;
+}
+
+size_t CDiskFile::ReadAt(uint64_t offset, void *buffer, size_t count)
 {
     int fd = Handle();
     size_t done = 0;
     while (done < count) {
-        ssize_t n = ::read(fd, static_cast<char *>(buffer) + done, count - done);
+        ssize_t n = ::pread(fd, static_cast<char *>(buffer) + done, count - done, off_t(offset + done));
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -141,12 +145,43 @@ size_t CDiskFile::Read(void *buffer, size_t count)
     return done;
 }
 
+size_t CDiskFile::Read(void *buffer, size_t count)
+{
+    Handle();
+    uint8_t *out = static_cast<uint8_t *>(buffer);
+    size_t done = 0;
+    while (done < count) {
+        uint64_t aheadEnd = m_readAheadStart + m_readAhead.size();
+        if (m_position >= m_readAheadStart && m_position < aheadEnd) {
+            size_t n = std::min<uint64_t>(count - done, aheadEnd - m_position);
+            std::memcpy(out + done, m_readAhead.data() + (m_position - m_readAheadStart), n);
+            done += n;
+            m_position += n;
+            continue;
+        }
+        if (count - done >= kReadAheadSize) {
+            size_t n = ReadAt(m_position, out + done, count - done);
+            done += n;
+            m_position += n;
+            break;
+        }
+        m_readAhead.resize(kReadAheadSize);
+        m_readAheadStart = m_position;
+        m_readAhead.resize(ReadAt(m_position, m_readAhead.data(), kReadAheadSize));
+        if (m_readAhead.empty())
+            break;
+    }
+    return done;
+}
+
 void CDiskFile::Write(const void *buffer, size_t count)
 {
     int fd = Handle();
+    m_readAhead.clear();
     size_t done = 0;
     while (done < count) {
-        ssize_t n = ::write(fd, static_cast<const char *>(buffer) + done, count - done);
+        ssize_t n = ::pwrite(fd, static_cast<const char *>(buffer) + done, count - done,
+                             off_t(m_position + done));
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -154,23 +189,15 @@ void CDiskFile::Write(const void *buffer, size_t count)
         }
         done += size_t(n);
     }
+    m_position += count;
 }
 
 uint64_t CDiskFile::Seek(int64_t offset, SeekOrigin origin)
 {
-    uint64_t target = ResolveSeek(offset, origin, GetPosition(), GetLength(), m_path);
-    off_t result = ::lseek(Handle(), off_t(target), SEEK_SET);
-    if (result < 0)
-        CFileException::ThrowErrno(errno, m_path);
-    return uint64_t(result);
-}
-
-uint64_t CDiskFile::GetPosition() const
-{
-    off_t result = ::lseek(Handle(), 0, SEEK_CUR);
-    if (result < 0)
-        CFileException::ThrowErrno(errno, m_path);
-    return uint64_t(result);
+    Handle();
+    uint64_t length = origin == end ? GetLength() : 0;
+    m_position = ResolveSeek(offset, origin, m_position, length, m_path);
+    return m_position;
 }
 
 uint64_t CDiskFile::GetLength() const
@@ -189,6 +216,7 @@ void CDiskFile::SetLength(uint64_t length)
     do
         result = ::ftruncate(Handle(), off_t(length));
     while (result != 0 && errno == EINTR);
+    m_readAhead.clear();
     if (result != 0)
         CFileException::ThrowErrno(errno, m_path);
 }

@@ -62,7 +62,8 @@ private:
     std::string m_name;
 };
 
-// A file on disk, open from construction to destruction (or Close).
+// A file on disk, open from construction to destruction (or Close). Reads go through a
+// read-ahead buffer, so that reading a font item by item costs few system calls.
 class CDiskFile final : public CByteFile {
 public:
     enum OpenMode {
@@ -80,7 +81,7 @@ public:
     size_t Read(void *buffer, size_t count) override;
     void Write(const void *buffer, size_t count) override;
     uint64_t Seek(int64_t offset, SeekOrigin origin) override;
-    uint64_t GetPosition() const override;
+    uint64_t GetPosition() const override { return m_position; }
     uint64_t GetLength() const override;
     void SetLength(uint64_t length) override;
     void Flush() override;
@@ -92,7 +93,11 @@ public:
 
 private:
     int Handle() const;
+    size_t ReadAt(uint64_t offset, void *buffer, size_t count);
 
     int m_fd = -1;
     std::string m_path;
+    uint64_t m_position = 0;
+    std::vector<uint8_t> m_readAhead;   // the bytes at m_readAheadStart, as last read
+    uint64_t m_readAheadStart = 0;
 };

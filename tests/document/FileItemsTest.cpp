@@ -195,6 +195,46 @@ TEST_F(DiskFileTest, WritesReadsAndCuts)
     EXPECT_THROW(file.Write("a", 1), CFileException);  // opened for reading only
 }
 
+// The read-ahead must never show bytes older than the last write or cut.
+TEST_F(DiskFileTest, BehavesLikeMemoryFileAcrossReadsWritesAndCuts)
+{
+    std::vector<uint8_t> image(200000);
+    for (size_t i = 0; i < image.size(); ++i)
+        image[i] = uint8_t(i * 7 + i / 256);
+    std::string path = PathOf("image.bin");
+    CDiskFile disk(path, CDiskFile::modeCreate);
+    disk.Write(image.data(), image.size());
+    CMemFile memory(image);
+
+    auto both = [&](auto step) {
+        step(disk);
+        step(memory);
+        EXPECT_EQ(disk.GetPosition(), memory.GetPosition());
+        EXPECT_EQ(disk.GetLength(), memory.GetLength());
+    };
+    auto readBoth = [&](size_t count) {
+        std::vector<uint8_t> a(count), b(count);
+        size_t na = disk.Read(a.data(), count), nb = memory.Read(b.data(), count);
+        EXPECT_EQ(na, nb);
+        a.resize(na);
+        b.resize(nb);
+        EXPECT_EQ(a, b);
+    };
+    both([](CByteFile &f) { f.Seek(10, CByteFile::begin); });
+    for (int i = 0; i < 1000; ++i)
+        readBoth(2);                                    // item by item from the read-ahead
+    both([](CByteFile &f) { f.Seek(-4, CByteFile::current); f.Write("ABCD", 4); });
+    both([](CByteFile &f) { f.Seek(-6, CByteFile::current); });
+    readBoth(8);                                        // sees the bytes just written
+    readBoth(100000);                                   // a large read bypasses the buffer
+    both([](CByteFile &f) { f.SetLength(150000); });
+    both([](CByteFile &f) { f.Seek(149990, CByteFile::begin); });
+    readBoth(64);                                       // stops at the new end
+    both([](CByteFile &f) { f.Seek(10, CByteFile::end); f.Write("Z", 1); });
+    both([](CByteFile &f) { f.Seek(-20, CByteFile::end); });
+    readBoth(40);                                       // the gap reads as zeros
+}
+
 TEST_F(DiskFileTest, OpenFailuresCarryCauseAndPath)
 {
     std::ofstream(PathOf("plain")) << "x";
