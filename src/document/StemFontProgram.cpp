@@ -1,0 +1,59 @@
+#include "document/StemFontProgram.h"
+
+namespace {
+
+using Program = std::vector<uint8_t>;
+
+// Stack on entry: pa, then `fixedOthers` points or a count c and c points.
+// Rounds pa to the grid (rp0 = pa) and aligns the other points of that side with it.
+void EmitFirstSide(Program &p, int fixedOthers, bool counted)
+{
+    p.push_back(tt::MDAP_RND);          // pa                  -> touched, rp0 = pa
+    if (counted) {
+        p.push_back(tt::SLOOP);         // c                   -> loop = c
+        p.push_back(tt::ALIGNRP);       // pa1 .. pac          -> aligned with rp0
+    }
+    for (int i = 0; i < fixedOthers; ++i)
+        p.push_back(tt::ALIGNRP);       // pai                 -> aligned with rp0
+}
+
+// Stack on entry: w, pb0, then `fixedOthers` points or a count and that many points.
+// Places pb0 at its rounded original distance from rp0 (keeping at least one pixel, which
+// is why the width w is not needed) and aligns the other points of that side with it.
+void EmitSecondSide(Program &p, int fixedOthers, bool counted)
+{
+    p.push_back(tt::POP);                    // w
+    p.push_back(tt::MDRP_RP0_MIN_RND_GREY);  // pb0          -> moved, rp0 = pb0
+    if (counted) {
+        p.push_back(tt::SLOOP);              // m-1          -> loop = m-1
+        p.push_back(tt::ALIGNRP);            // pb1 .. pbm-1 -> aligned with rp0
+    }
+    for (int i = 0; i < fixedOthers; ++i)
+        p.push_back(tt::ALIGNRP);            // pbi          -> aligned with rp0
+}
+
+void EmitFunction(Program &p, uint16_t number, int othersA, bool countedA, int othersB,
+                  bool countedB)
+{
+    p.push_back(tt::PUSHB_1);
+    p.push_back(uint8_t(number));
+    p.push_back(tt::FDEF);                   // number
+    EmitFirstSide(p, othersA, countedA);
+    EmitSecondSide(p, othersB, countedB);
+    p.push_back(tt::ENDF);
+}
+
+}  // namespace
+
+std::vector<uint8_t> BuildStemFontProgram()
+{
+    Program p;
+    // 0..15: 1..4 edges on each side, counts given by the function number.
+    for (int a = 0; a < 4; ++a)
+        for (int b = 0; b < 4; ++b)
+            EmitFunction(p, uint16_t(4 * a + b), a, false, b, false);
+    EmitFunction(p, kStemFunctionCountedA, 0, true, 0, false);
+    EmitFunction(p, kStemFunctionCountedB, 0, false, 0, true);
+    EmitFunction(p, kStemFunctionCountedAB, 0, true, 0, true);
+    return p;
+}
