@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 constexpr uint16_t kOn = FLT_ON_CURVE;
@@ -69,6 +71,23 @@ TEST_F(EdgeFilter, RaisesOnlyTheSelectedCornerAtTheContourStart) {
     const CFilterPlugin::Result result = plugin.Apply(square);
     ASSERT_EQ(result.status, 1);
     EXPECT_EQ(result.points, expected);
+}
+
+// At (200,1000) both edges are 200 long. The top edge ends in a corner of the same kind,
+// which needs room for its own points (threshold 2 × On = 240); the edge down ends where the
+// outline turns the other way (threshold On = 120).
+TEST_F(EdgeFilter, DoublesTheThresholdOnlyBetweenTwoCornersOfTheSameKind) {
+    const std::vector<FLT_POINT> step = Contour(
+        {{0, 0}, {0, 1000}, {200, 1000}, {200, 800}, {1000, 800}, {1000, 0}}, kOn | kSel);
+    const CFilterPlugin::Result result = plugin.Apply(step);
+    ASSERT_EQ(result.status, 1);
+    const auto corner = std::find(result.points.begin(), result.points.end(),
+                                  P(205, 1000, kOn | kSel));
+    ASSERT_NE(corner, result.points.end());
+    ASSERT_GE(result.points.end() - corner, 3);
+    EXPECT_EQ(corner[1], P(200, 960, kSel));
+    EXPECT_EQ(corner[2], P(200, 880, kOn | kSel));
+    EXPECT_EQ(corner[-1], P(-5, 1000, kOn | kSel));  // nothing inserted on the top edge
 }
 
 TEST_F(EdgeFilter, SelectsEverythingWhenNothingIsSelected) {
