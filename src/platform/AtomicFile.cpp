@@ -38,6 +38,25 @@ int CreateTemporary(const std::filesystem::path &target, std::string &tempPath, 
     return -1;
 }
 
+// Writes data to a new temporary file beside target with the given permissions, flushed
+// to disk; false (and nothing left) on failure.
+bool WriteTemporary(const std::filesystem::path &target, std::string_view data,
+                    std::optional<mode_t> exactMode, std::string &tempPath)
+{
+    int fd = CreateTemporary(target, tempPath, exactMode.value_or(0666));
+    if (fd < 0)
+        return false;
+    bool ok = WriteAll(fd, data);
+    // open() applied the umask; an old file's permissions are restored exactly.
+    if (ok && exactMode)
+        ok = ::fchmod(fd, *exactMode) == 0;
+    ok = ok && ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    if (!ok)
+        ::unlink(tempPath.c_str());
+    return ok;
+}
+
 } // namespace
 
 bool WriteFileAtomically(const std::filesystem::path &path, std::string_view data)
@@ -49,22 +68,27 @@ bool WriteFileAtomically(const std::filesystem::path &path, std::string_view dat
         if (error)
             return false;
     }
-
     struct stat existing {};
-    bool exists = ::stat(target.c_str(), &existing) == 0;
+    std::optional<mode_t> mode;
+    if (::stat(target.c_str(), &existing) == 0)
+        mode = existing.st_mode & 07777;
     std::string tempPath;
-    int fd = CreateTemporary(target, tempPath, exists ? (existing.st_mode & 07777) : 0666);
-    if (fd < 0)
+    if (!WriteTemporary(target, data, mode, tempPath))
         return false;
-    bool ok = WriteAll(fd, data);
-    // open() applied the umask; the old file's permissions are restored exactly.
-    if (ok && exists)
-        ok = ::fchmod(fd, existing.st_mode & 07777) == 0;
-    ok = ok && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    ok = ok && ::rename(tempPath.c_str(), target.c_str()) == 0;
-    if (!ok)
-        ::unlink(tempPath.c_str());
+    if (::rename(tempPath.c_str(), target.c_str()) == 0)
+        return true;
+    ::unlink(tempPath.c_str());
+    return false;
+}
+
+bool CreateFileExclusively(const std::filesystem::path &path, std::string_view data)
+{
+    std::string tempPath;
+    if (!WriteTemporary(path, data, std::nullopt, tempPath))
+        return false;
+    // link() fails when the name exists, so an existing file is never replaced.
+    bool ok = ::link(tempPath.c_str(), path.c_str()) == 0;
+    ::unlink(tempPath.c_str());
     return ok;
 }
 

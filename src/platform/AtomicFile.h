@@ -12,5 +12,10 @@
 // failure, with the old file whole and no temporary left behind.
 bool WriteFileAtomically(const std::filesystem::path &path, std::string_view data);
 
+// Creates path with data as its content, complete or not at all; false when path exists
+// already (it is never replaced) or on any failure, with nothing left behind. The new file
+// gets 0666 less the umask.
+bool CreateFileExclusively(const std::filesystem::path &path, std::string_view data);
+
 // The whole content of a regular file, or nothing when it cannot be read.
 std::optional<std::string> ReadWholeFile(const std::filesystem::path &path);

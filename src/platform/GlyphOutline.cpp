@@ -1,0 +1,75 @@
+#include "platform/GlyphOutline.h"
+
+#include "platform/InstalledFonts.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_FONT_FORMATS_H
+#include FT_OUTLINE_H
+
+#include <cstring>
+#include <memory>
+
+namespace {
+
+struct LibraryDeleter {
+    void operator()(FT_Library library) const { FT_Done_FreeType(library); }
+};
+struct FaceDeleter {
+    void operator()(FT_Face face) const { FT_Done_Face(face); }
+};
+
+GlyphOutlineResult CopyOutline(FT_Face face, char32_t code, CNativeOutline &outline)
+{
+    const char *format = FT_Get_Font_Format(face);
+    if (!format || std::strcmp(format, "TrueType") != 0)
+        return GlyphOutlineResult::NotTrueType;
+    FT_UInt glyph = FT_Get_Char_Index(face, code);
+    if (glyph == 0)
+        return GlyphOutlineResult::NoGlyph;
+    if (FT_Load_Glyph(face, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0)
+        return GlyphOutlineResult::NoGlyph;
+    if (face->glyph->format != FT_GLYPH_FORMAT_OUTLINE)
+        return GlyphOutlineResult::NotTrueType;
+
+    const FT_Outline &source = face->glyph->outline;
+    CNativeOutline result;
+    result.unitsPerEm = face->units_per_EM;
+    result.advanceWidth = static_cast<int32_t>(face->glyph->metrics.horiAdvance);
+    for (int i = 0; i < source.n_points; ++i) {
+        char tag = FT_CURVE_TAG(source.tags[i]);
+        if (tag == FT_CURVE_TAG_CUBIC)
+            return GlyphOutlineResult::NotTrueType;
+        result.points.push_back({static_cast<int32_t>(source.points[i].x),
+                                 static_cast<int32_t>(source.points[i].y), tag == FT_CURVE_TAG_ON});
+    }
+    for (int i = 0; i < source.n_contours; ++i)
+        result.contourEnds.push_back(static_cast<uint16_t>(source.contours[i]));
+    outline = std::move(result);
+    return GlyphOutlineResult::Ok;
+}
+
+} // namespace
+
+GlyphOutlineResult GetGlyphOutline(const std::filesystem::path &file, int faceIndex,
+                                   char32_t code, CNativeOutline &outline)
+{
+    FT_Library rawLibrary = nullptr;
+    if (FT_Init_FreeType(&rawLibrary) != 0)
+        return GlyphOutlineResult::NoFont;
+    std::unique_ptr<FT_LibraryRec_, LibraryDeleter> library(rawLibrary);
+    FT_Face rawFace = nullptr;
+    if (faceIndex < 0 || FT_New_Face(library.get(), file.c_str(), faceIndex, &rawFace) != 0)
+        return GlyphOutlineResult::NoFont;
+    std::unique_ptr<FT_FaceRec_, FaceDeleter> face(rawFace);
+    return CopyOutline(face.get(), code, outline);
+}
+
+GlyphOutlineResult GetInstalledGlyphOutline(std::string_view face, char32_t code,
+                                            CNativeOutline &outline)
+{
+    std::optional<CFontFaceLocation> location = FindFontFace(face);
+    if (!location)
+        return GlyphOutlineResult::NoFont;
+    return GetGlyphOutline(location->path, location->index, code, outline);
+}
