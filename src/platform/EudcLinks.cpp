@@ -230,6 +230,10 @@ int CEudcLinks::LinkEUDC(std::string_view face, std::string_view path,
                 if (!gaiji || !CreateFileExclusively(file, *gaiji))
                     return LINK_COPY_FAILED;
                 created = true;
+                // The copy of a read-only template is the user's to edit.
+                struct stat made {};
+                if (::stat(file.c_str(), &made) == 0)
+                    ::chmod(file.c_str(), (made.st_mode & 07777) | S_IWUSR);
             }
             // A file that exists but cannot be opened is linked unchecked.
         }
@@ -277,6 +281,14 @@ bool CEudcLinks::EnableEUDC(bool enable)
     if (!ReadEudcLinks(links))
         return false;
     std::error_code error;
+    bool anyLink = std::any_of(links.begin(), links.end(),
+                               [](const CEudcLink &link) { return !link.m_strPath.empty(); });
+    if (!anyLink && !std::filesystem::exists(m_folders.m_linkFolder, error)) {
+        // Nothing was ever linked here: no folder to make, only old rules to drop.
+        std::filesystem::remove(m_folders.m_rulesFile, error);
+        ReloadFontConfiguration();
+        return !error;
+    }
     std::filesystem::create_directories(m_folders.m_linkFolder, error);
     if (!std::filesystem::is_directory(m_folders.m_linkFolder, error))
         return false;

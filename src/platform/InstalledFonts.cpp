@@ -35,8 +35,9 @@ std::vector<std::string> Strings(FcPattern *pattern, const char *object)
 }
 
 // Every face of the installed TrueType files, in path and index order, each file under
-// its canonical path; the named instances of variable fonts are left out.
-std::vector<FaceEntry> ListTrueTypeFaces()
+// its canonical path; the named instances of variable fonts are left out. Nothing when
+// fontconfig gives no list.
+std::optional<std::vector<FaceEntry>> ListTrueTypeFaces()
 {
     std::unique_ptr<FcPattern, decltype(&FcPatternDestroy)> pattern(FcPatternCreate(),
                                                                      FcPatternDestroy);
@@ -48,7 +49,7 @@ std::vector<FaceEntry> ListTrueTypeFaces()
     std::unique_ptr<FcFontSet, decltype(&FcFontSetDestroy)> set(
         FcFontList(nullptr, pattern.get(), objects.get()), FcFontSetDestroy);
     if (!set)
-        return {};
+        return std::nullopt;
 
     const std::string linkFolder = CanonicalPath(CEudcFolders::ForUser().m_linkFolder);
     std::map<std::pair<std::string, int>, FaceEntry> faces;
@@ -120,8 +121,10 @@ bool SameFamily(std::string_view a, std::string_view b)
 bool EnumInstalledFonts(std::vector<CInstalledFontInfo> &fonts)
 {
     fonts.clear();
-    std::vector<FaceEntry> faces = ListTrueTypeFaces();
-    for (const FaceEntry &face : faces) {
+    std::optional<std::vector<FaceEntry>> faces = ListTrueTypeFaces();
+    if (!faces)
+        return false;
+    for (const FaceEntry &face : *faces) {
         if (!fonts.empty() && fonts.back().m_strPath == face.path) {
             fonts.back().m_strFace += " & " + face.fullName;
             continue;
@@ -132,7 +135,7 @@ bool EnumInstalledFonts(std::vector<CInstalledFontInfo> &fonts)
         info.m_strRegValue = std::filesystem::path(face.path).filename().string();
         fonts.push_back(std::move(info));
     }
-    return !fonts.empty();
+    return true;
 }
 
 namespace {
@@ -184,7 +187,7 @@ std::optional<std::string> FindInstalledName(const std::filesystem::path &file)
 std::vector<std::string> EnumJapaneseFaces()
 {
     std::vector<std::string> names;
-    for (const FaceEntry &face : ListTrueTypeFaces())
+    for (const FaceEntry &face : ListTrueTypeFaces().value_or(std::vector<FaceEntry>{}))
         if (!face.families.empty() && (face.japaneseLang || HasJapaneseCodePage(face)))
             names.push_back(face.families.front());
     std::sort(names.begin(), names.end());
@@ -196,7 +199,7 @@ std::vector<std::string> GetFamilyNames(std::string_view face)
 {
     std::vector<std::string> names{std::string(face)};
     const std::string_view wanted = face;
-    for (const FaceEntry &entry : ListTrueTypeFaces()) {
+    for (const FaceEntry &entry : ListTrueTypeFaces().value_or(std::vector<FaceEntry>{})) {
         bool answers = std::any_of(entry.families.begin(), entry.families.end(),
                                    [&](const std::string &name) { return SameFamily(name, wanted); });
         if (!answers)
@@ -210,7 +213,7 @@ std::vector<std::string> GetFamilyNames(std::string_view face)
 
 std::optional<CFontFaceLocation> FindFontFace(std::string_view face)
 {
-    for (const FaceEntry &entry : ListTrueTypeFaces()) {
+    for (const FaceEntry &entry : ListTrueTypeFaces().value_or(std::vector<FaceEntry>{})) {
         bool named = entry.fullName == face ||
                      std::find(entry.families.begin(), entry.families.end(), face) !=
                          entry.families.end();

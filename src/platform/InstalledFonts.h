@@ -23,7 +23,7 @@ public:
 
 // Fills fonts with one record per font file, in path order; a file reached through
 // several paths (a symbolic link beside its target) is listed once. False, with fonts
-// empty, when fontconfig gives no list.
+// empty, when fontconfig gives no list at all.
 bool EnumInstalledFonts(std::vector<CInstalledFontInfo> &fonts);
 
 // The file of the first installed font one of whose faces (a part of m_strFace between

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <sys/stat.h>
 
 namespace {
 
@@ -164,15 +165,23 @@ TEST_F(EudcLinksTest, AMissingFileIsMadeFromTheTemplate)
     EXPECT_EQ(m_links.GetEUDCFilePath("ipagothic"), ""); // exact comparison
     EXPECT_EQ(::access(file.c_str(), W_OK), 0);
 
+    // A read-only template gives a file the user can write.
+    ::chmod(m_template.c_str(), 0444);
+    const std::string second = GaijiPath("second.tte");
+    ASSERT_EQ(m_links.LinkEUDC("Konatu", second, m_template), LINK_DONE);
+    struct stat info {};
+    ASSERT_EQ(::stat(second.c_str(), &info), 0);
+    EXPECT_TRUE(info.st_mode & S_IWUSR);
+
     // The default gaiji file is linked when it exists.
     const std::string defaultFile = m_links.GetFolders().GetDefaultEudcFile().string();
     std::filesystem::create_directories(m_links.GetFolders().m_fontsFolder);
     std::filesystem::copy_file(m_template, defaultFile);
     ASSERT_EQ(m_links.LinkEUDC(EUDC_ALL_FACES, defaultFile, m_template), LINK_DONE);
     std::vector<CEudcLink> links = Links();
-    ASSERT_EQ(links.size(), 2u);
-    EXPECT_EQ(links[1].m_strFace, EUDC_ALL_FACES);
-    EXPECT_EQ(links[1].m_strPath, defaultFile);
+    ASSERT_EQ(links.size(), 3u);
+    EXPECT_EQ(links[2].m_strFace, EUDC_ALL_FACES);
+    EXPECT_EQ(links[2].m_strPath, defaultFile);
 }
 
 TEST_F(EudcLinksTest, AFailedRuleWriteUndoesTheLink)

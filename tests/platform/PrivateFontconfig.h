@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -67,6 +68,8 @@ public:
         QProcess process;
         process.start(program, arguments);
         process.waitForFinished(60000);
+        // fontconfig complains on standard error about a configuration it cannot read.
+        EXPECT_EQ(process.readAllStandardError().toStdString(), "") << program.toStdString();
         return process.readAllStandardOutput().toStdString();
     }
 
