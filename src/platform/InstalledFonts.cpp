@@ -223,6 +223,32 @@ std::optional<CFontFaceLocation> FindFontFace(std::string_view face)
     return std::nullopt;
 }
 
+std::string MapFaceName(std::string_view face)
+{
+    struct Substitute {
+        std::vector<std::string_view> names;
+        std::vector<std::string_view> candidates;
+    };
+    static const Substitute kSubstitutes[] = {
+        {{"ＭＳ ゴシック", "MS Gothic"}, {"IPAGothic", "IPAexGothic"}},
+        {{"ＭＳ Ｐゴシック", "MS PGothic", "ＭＳ UI Gothic", "MS UI Gothic"},
+         {"IPAPGothic", "IPAexGothic", "IPAGothic"}},
+        {{"ＭＳ 明朝", "MS Mincho"}, {"IPAMincho", "IPAexMincho"}},
+        {{"ＭＳ Ｐ明朝", "MS PMincho"}, {"IPAPMincho", "IPAexMincho", "IPAMincho"}},
+    };
+    if (FindFontFace(face))
+        return std::string(face);
+    for (const Substitute &substitute : kSubstitutes) {
+        if (std::find(substitute.names.begin(), substitute.names.end(), face) ==
+            substitute.names.end())
+            continue;
+        for (std::string_view candidate : substitute.candidates)
+            if (FindFontFace(candidate))
+                return std::string(candidate);
+    }
+    return std::string(face);
+}
+
 void ReloadFontConfiguration()
 {
     FcInitReinitialize();

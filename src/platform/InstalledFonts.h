@@ -51,6 +51,12 @@ struct CFontFaceLocation {
 };
 std::optional<CFontFaceLocation> FindFontFace(std::string_view face);
 
+// The installed face that stands for face: face itself when it is installed; for the
+// Windows Japanese faces the program names ("ＭＳ ゴシック", "ＭＳ Ｐゴシック", "ＭＳ 明朝",
+// "ＭＳ Ｐ明朝", also by their English names) the first installed of their IPA
+// counterparts; otherwise face unchanged, for the caller's own substitution.
+std::string MapFaceName(std::string_view face);
+
 // Reloads fontconfig's configuration and font list (after the rules, the link folder or
 // the environment changed).
 void ReloadFontConfiguration();

@@ -95,6 +95,21 @@ TEST_F(InstalledFontsTest, FacesAndFilesAreFoundBothWays)
     EXPECT_EQ(GetFamilyNames("Unknown Face"), std::vector<std::string>{"Unknown Face"});
 }
 
+TEST_F(InstalledFontsTest, WindowsFacesMapToInstalledOnes)
+{
+    struct Case {
+        const char *face;
+        const char *installed;
+    } cases[] = {
+        {"ＭＳ ゴシック", "IPAGothic"}, {"MS PGothic", "IPAPGothic"}, {"ＭＳ Ｐゴシック", "IPAPGothic"},
+        {"ＭＳ 明朝", "IPAexMincho"},   // IPAMincho is not installed
+        {"Konatu", "Konatu"},          // installed faces stand for themselves
+        {"Unknown Face", "Unknown Face"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(MapFaceName(c.face), c.installed) << c.face;
+}
+
 TEST_F(InstalledFontsTest, JapaneseFaces)
 {
     std::vector<std::string> faces = EnumJapaneseFaces();
