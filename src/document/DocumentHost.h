@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 // What the font document asks of the application shell. The document reaches the user
@@ -34,6 +35,10 @@ struct NewFontSettings {
     std::string familyJ, familyE, copyrightJ, copyrightE, version;
 };
 
+// Which member of a collection an automation request opens: a member index, a member's
+// full name (code page 932 bytes), or nothing usable (no request, or a value of another kind).
+using CollectionOpenOption = std::variant<std::monostate, int, std::string>;
+
 class IDocumentHost {
 public:
     virtual ~IDocumentHost() = default;
@@ -61,6 +66,8 @@ public:
     // Main frame state the document reads.
     virtual bool IsGaijiMode() const = 0;
     virtual bool IsEudcFileCreated() const = 0;   // the gaiji file was created just now
+    // The open option of the automation request being served (a quiet document's).
+    virtual CollectionOpenOption GetOpenOption() const = 0;
 
     // Queued notice that a character was opened: shown in the active window when
     // inActiveWindow, else in a new window or after a font was read.

@@ -15,10 +15,21 @@
 #include "document/tables/VheaTable.h"
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 class IDocumentHost;
+
+// The header of a glyph in glyf.
+struct GLYPH_HEADER {
+    int16_t numberOfContours = 0;   // below 0: a composite glyph
+    int16_t xMin = 0;
+    int16_t yMin = 0;
+    int16_t xMax = 0;
+    int16_t yMax = 0;
+};
 
 // The font document: one open font file held as in-memory TrueType tables, its font
 // strings and the edit records of its open characters. It reaches the user only through
@@ -36,6 +47,15 @@ public:
     virtual ~CKalmioDoc();
 
     IDocumentHost &Host() const { return m_host; }
+
+    static constexpr const char *kNotTrueTypeMessage = "TrueType フォントではありません。";
+    static constexpr const char *kDamagedFontMessage = "ファイルが壊れている可能性があります。";
+    static constexpr size_t kMaxFontStringBytes = 511;
+
+    // ---- Opening characters (KalmioDoc.cpp) -------------------------------------------
+    // Metric lines and locks of a newly opened character, from its glyph's metrics.
+    void SetupCharMetrics(CGlyphEditState &record, uint16_t code, int codeKind, bool vertical,
+                          int16_t topBase, uint16_t advance);
 
     // ---- Reading the font file (KalmioDocReader.cpp) ----------------------------------
     // Each reader reads one table at its directory offset and replaces what an earlier
@@ -76,12 +96,89 @@ public:
     void WriteVmtx(CByteFile &file) const;
     void WriteOS2(CByteFile &file) const;
 
+    // Reads a font file into the document: the sniff, the member choice of a collection,
+    // the directory, every table, the savable decision, the first character and the font
+    // strings. False (with its message shown) when the file is not a font the editor
+    // can open; a file error other than damage is passed on.
+    bool ReadFont(CByteFile &file);
+    // The tables of the font whose directory has been read, in reading order; progress
+    // gets the position after each.
+    void ReadTableModel(CByteFile &file, const std::function<void(int)> &progress = [](int) {});
+    // The collection member whose full name is name, or -1; reads each member's directory
+    // and names on the way.
+    int FindCollectionFontByName(const std::string &name, CByteFile &file);
+    // The full name of every member, in order; false when a member's tables reach beyond
+    // the end of the file.
+    bool ListCollectionMembers(CByteFile &file, std::vector<std::string> &names);
+    // The full name of the font whose name table was read last ("????" when it has none).
+    std::string GetMemberFullName() const;
+    // The five font strings from the name table.
+    void ChooseFontStrings();
+
     // Whether the font has the table (its directory record was read).
     bool HasTable(KnownTable table) const { return m_table_dir.Has(table); }
     // Seeks to a present table and returns its record; nullptr (no seek) when absent.
     const TABLE_RECORD *SeekTable(CByteFile &file, KnownTable table) const;
     // The start of the current member (its offset table) in the file.
     uint64_t MemberOffset() const;
+
+    // ---- Character map and codes (KalmioDocCmap.cpp) -----------------------------------
+    // Codes are 16-bit values of a CodeKind; a fontKind of -1 means m_nFontKind.
+
+    // The glyph of a character through the kept format 4 (else format 2) subtable; with
+    // vertical, its 'mort' substitute. 0 when there is none.
+    uint16_t GetGlyphIndex(uint16_t code, int codeKind, bool vertical) const;
+    bool HasGlyph(uint16_t code, int codeKind, int fontKind) const;
+    // The character has a glyph whose data in glyf is not empty.
+    bool HasGlyphOutline(uint16_t code, int codeKind, bool vertical) const;
+    bool HasVerticalGlyph(uint16_t glyph) const;
+    uint16_t GetVerticalGlyph(uint16_t glyph) const;
+    // Sets m_nFontKind from the cmap; false when the cmap is of a kind not supported.
+    bool DetectFontKind();
+    // Sets m_nDispCodeKind: Shift-JIS for a (3, 2) cmap without (3, 1), else Unicode.
+    void DetectDisplayCodeKind();
+    // The value for m_bNoSymbolRange: a (3, 0) cmap maps none of U+F021..U+F0FF.
+    bool CheckSymbolRange() const;
+    bool IsCjkIdeograph(uint16_t code, int codeKind, int fontKind) const;
+    bool IsVerticalFormChar(uint16_t code, int codeKind, int fontKind) const;
+    // The nearest vertical-form character above (below) code, in code's kind; 0 for none.
+    uint16_t NextVerticalFormChar(uint16_t code, int codeKind, int fontKind) const;
+    uint16_t PrevVerticalFormChar(uint16_t code, int codeKind, int fontKind) const;
+    // Conversions for this font's kind (and m_bNoSymbolRange); 0 when not representable.
+    uint16_t CodeToSjis(uint16_t code, int codeKind, int fontKind) const;
+    uint16_t CodeToJis(uint16_t code, int codeKind, int fontKind) const;
+    uint16_t CodeToUnicode(uint16_t code, int codeKind, int fontKind) const;
+
+    // ---- Glyphs and metrics (KalmioDocGlyph.cpp) --------------------------------------
+    // Offsets in glyf of a character's glyph data and of its end; 0 for glyph 0 or a loca
+    // format other than 0 and 1; the end is -1 for a glyph index beyond the font.
+    int64_t GetGlyphOffset(uint16_t code, int codeKind, bool vertical) const;
+    int64_t GetNextGlyphOffset(uint16_t code, int codeKind, bool vertical) const;
+    // Reads a character's glyph into the record's points (offset 0: from loca), each
+    // contour starting on-curve, contours of one or two points dropped, composites
+    // flattened one level deep, the outline moved to the glyph's left side bearing.
+    // A malformed glyph reads as an empty outline, with the damage message: false.
+    bool ReadGlyph(CGlyphEditState &record, uint16_t code, int codeKind, bool vertical,
+                   CByteFile &file, int64_t offset);
+    // The same for a glyph index (one that no character may reach).
+    bool ReadGlyphByIndex(CGlyphEditState &record, uint16_t glyph, CByteFile &file);
+    // Appends a component's points (nothing for a composite component); false when it is
+    // malformed.
+    bool ReadComponentGlyph(CGlyphEditState &record, CByteFile &file, uint16_t glyphIndex);
+    // Moves the outline so that xMin falls on the character's lsb; returns the lsb.
+    int16_t AlignGlyphToLsb(CGlyphEditState &record, int16_t xMin, uint16_t code, int codeKind,
+                            bool vertical) const;
+    int16_t GetLsb(uint16_t code, int codeKind, bool vertical) const;
+    // hmtx and vmtx of a glyph. A glyph past the long entries has the last long entry's
+    // advance (so setting it sets that of all of them) and a side bearing of its own.
+    uint16_t GetAdvanceWidth(uint16_t glyph) const;
+    void SetAdvanceWidth(uint16_t glyph, uint16_t width);
+    int16_t GetLeftSideBearing(uint16_t glyph) const;
+    void SetLeftSideBearing(uint16_t glyph, int16_t lsb);
+    uint16_t GetAdvanceHeight(uint16_t glyph) const;
+    void SetAdvanceHeight(uint16_t glyph, uint16_t height);
+    int16_t GetTopSideBearing(uint16_t glyph) const;
+    void SetTopSideBearing(uint16_t glyph, int16_t tsb);
 
     // ---- Table model ------------------------------------------------------------------
     TTC_HEADER m_ttc_header;
@@ -117,6 +214,13 @@ public:
     int m_nFontKind = FONT_JAPANESE;
     int m_nDispCodeKind = CODE_UNICODE;
     bool m_bNoSymbolRange = false;
+    uint16_t m_nInitCode = 0;       // the first character shown, a Unicode value
+    int m_nVert = 0;                // vertical substitutes are ignored for metric lines
+
+    // ---- Glyph read last --------------------------------------------------------------
+    GLYPH_HEADER m_glyph_header;
+    bool m_bGlyphHasInstructions = false;   // a composite read carried instructions
+    bool m_bInstructionNoticeOff = false;
 
     // ---- Font strings (code page 932 bytes) -------------------------------------------
     std::string m_strFamilyJ;
@@ -130,5 +234,35 @@ public:
     int m_nCurRecord = 0;
 
 private:
+    // Reading (KalmioDocReader.cpp).
+    bool ReadFontFile(CByteFile &file);
+    bool ChooseCollectionMember(CByteFile &file);
+    bool ReadMemberNames(CByteFile &file, int member);
+    bool FinishRead(CByteFile &file);
+    std::optional<uint16_t> FindInitialCharacter() const;
+    static std::string FontString(const NAME_RECORD &record, bool convert);
+
+    // Lookup (KalmioDocCmap.cpp).
+    uint16_t LookupGlyph(uint16_t code, int codeKind, int fontKind) const;
+    const VERT_PAIR *FindVertPair(uint16_t glyph) const;
+
+    // Glyph decoding (KalmioDocGlyph.cpp).
+    int64_t LocaOffset(size_t entry) const;
+    bool LoadGlyphBytes(CByteFile &file, int64_t offset, int64_t end, std::vector<uint8_t> &bytes) const;
+    bool ReadGlyphData(CGlyphEditState &record, uint16_t glyph, CByteFile &file, int64_t offset, int64_t end);
+    bool ReadSimpleGlyph(CGlyphEditState &record, CByteFile &file, int64_t offset, int64_t end);
+    bool DecodeSimpleGlyph(const uint8_t *data, size_t size);
+    void SetSimpleGlyphData(CGlyphEditState &record) const;
+    bool SetCompositeGlyphData(CGlyphEditState &record, CByteFile &file);
+    bool ReportMalformedGlyph(CGlyphEditState &record);
+    static void MoveToLsb(CGlyphEditState &record, int16_t xMin, int16_t lsb);
+
     IDocumentHost &m_host;
+
+    // Scratch data of the glyph decoded last.
+    std::vector<uint8_t> m_aGlyphData;
+    std::vector<uint16_t> m_aEndPtsOfContours;
+    std::vector<uint8_t> m_aGlyphFlags;
+    std::vector<int16_t> m_aGlyphX;
+    std::vector<int16_t> m_aGlyphY;
 };

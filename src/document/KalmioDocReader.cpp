@@ -1,10 +1,14 @@
 #include "document/KalmioDoc.h"
 
+#include "document/CodeConversion.h"
+#include "document/DocumentHost.h"
 #include "document/FileItems.h"
 #include "document/OwnFont.h"
+#include "platform/Cp932.h"
 
 #include <algorithm>
 #include <cstdlib>
+#include <variant>
 
 // ---- Directory ------------------------------------------------------------------------
 
@@ -267,4 +271,302 @@ void CKalmioDoc::WriteVmtx(CByteFile &file) const
 {
     if (HasTable(TBL_VHEA) && SeekTable(file, TBL_VMTX))
         WriteMetrics(file, m_aLongVerMetric, m_aTopSideBearing);
+}
+
+// ---- Collection members ---------------------------------------------------------------
+
+std::string CKalmioDoc::GetMemberFullName() const
+{
+    const NAME_RECORD *found = nullptr;
+    for (const auto &r : m_name_tbl.records)
+        if (r.platformID == 3 && r.languageID == 1041 && r.nameID == 4) {
+            found = &r;
+            break;
+        }
+    for (const auto &r : m_name_tbl.records)
+        if (!found && r.platformID == 3 && r.nameID == 4)
+            found = &r;
+    if (!found)
+        return "????";
+    return FontString(*found, true);
+}
+
+bool CKalmioDoc::ReadMemberNames(CByteFile &file, int member)
+{
+    m_nTtcIndex = member;
+    ReadOffsetTable(file);
+    if (ReadTableDirectory(file) < 0)
+        m_table_dir = TABLE_DIRECTORY{};
+    if (!CheckTableBounds(file))
+        return false;
+    ReadName(file);
+    return true;
+}
+
+int CKalmioDoc::FindCollectionFontByName(const std::string &name, CByteFile &file)
+{
+    for (uint32_t member = 0; member < m_ttc_header.numFonts; ++member) {
+        if (!ReadMemberNames(file, int(member)))
+            return -1;
+        if (GetMemberFullName() == name)
+            return int(member);
+    }
+    return -1;
+}
+
+bool CKalmioDoc::ListCollectionMembers(CByteFile &file, std::vector<std::string> &names)
+{
+    names.clear();
+    for (uint32_t member = 0; member < m_ttc_header.numFonts; ++member) {
+        if (!ReadMemberNames(file, int(member)))
+            return false;
+        names.push_back(GetMemberFullName());
+    }
+    return true;
+}
+
+bool CKalmioDoc::ChooseCollectionMember(CByteFile &file)
+{
+    int member = -1;
+    if (m_bQuiet) {
+        CollectionOpenOption option = m_host.GetOpenOption();
+        if (const std::string *name = std::get_if<std::string>(&option))
+            member = FindCollectionFontByName(*name, file);
+        else if (const int *index = std::get_if<int>(&option))
+            member = *index >= 0 && uint32_t(*index) < m_ttc_header.numFonts ? *index : 0;
+    } else {
+        std::vector<std::string> names;
+        if (!ListCollectionMembers(file, names)) {
+            m_host.ShowMessage(kDamagedFontMessage);
+            return false;
+        }
+        member = m_host.ChooseCollectionMember(names).value_or(-1);
+        if (member >= int(names.size()))
+            member = -1;
+    }
+    if (member < 0)
+        return false;
+    m_nTtcIndex = member;
+    return true;
+}
+
+// ---- The font strings -----------------------------------------------------------------
+
+std::string CKalmioDoc::FontString(const NAME_RECORD &record, bool convert)
+{
+    std::string text = convert ? Utf16BeToSjis(record.string)
+                               : std::string(record.string.begin(), record.string.end());
+    text.resize(std::min(text.find('\0'), text.size()));
+    // At most 511 bytes, cut before a character rather than inside one.
+    size_t kept = 0;
+    while (kept < text.size()) {
+        size_t next = kept + cp932::CharLength(text, kept);
+        if (next > kMaxFontStringBytes)
+            break;
+        kept = next;
+    }
+    text.resize(kept);
+    return text;
+}
+
+void CKalmioDoc::ChooseFontStrings()
+{
+    const auto &records = m_name_tbl.records;
+    auto matches = [](const NAME_RECORD &r, int platform, int language, int nameId) {
+        return r.platformID == platform && (language < 0 || r.languageID == language) && r.nameID == nameId;
+    };
+    auto first = [&](int platform, int language, int nameId) -> const NAME_RECORD * {
+        for (const auto &r : records)
+            if (matches(r, platform, language, nameId))
+                return &r;
+        return nullptr;
+    };
+    auto last = [&](int platform, int language, int nameId) -> const NAME_RECORD * {
+        const NAME_RECORD *found = nullptr;
+        for (const auto &r : records)
+            if (matches(r, platform, language, nameId))
+                found = &r;
+        return found;
+    };
+    // A first-match rule fills a string only while it is still empty.
+    auto fill = [](std::string &target, const NAME_RECORD *record) {
+        if (record && target.empty())
+            target = FontString(*record, record->platformID == 3);
+    };
+
+    std::string fullJ, fullE, version, copyrightJ, copyrightE;
+    const NAME_RECORD *japaneseFull = first(3, 1041, 4);
+    fill(fullJ, japaneseFull);
+    fill(version, first(3, 1041, 5));
+    if (const NAME_RECORD *englishFull = first(3, 1033, 4)) {
+        fill(fullE, englishFull);
+        fill(version, first(3, 1033, 5));
+    } else if (const NAME_RECORD *macFull = first(1, -1, 4)) {
+        fill(fullE, macFull);
+        fill(version, first(1, -1, 5));
+    } else {
+        fill(fullE, first(3, -1, 4));
+        fill(version, first(3, -1, 5));
+    }
+    const NAME_RECORD *japaneseCopyright = last(3, 1041, 0);
+    fill(copyrightJ, japaneseCopyright);
+    const NAME_RECORD *englishCopyright = last(3, 1033, 0);
+    if (!englishCopyright)
+        englishCopyright = last(1, -1, 0);
+    if (!englishCopyright)
+        englishCopyright = last(3, -1, 0);
+    fill(copyrightE, englishCopyright);
+
+    m_strFamilyJ = japaneseFull ? fullJ : fullE;
+    m_strFamilyE = fullE;
+    m_strVersion = version;
+    m_strCopyrightJ = japaneseCopyright ? copyrightJ : copyrightE;
+    m_strCopyrightE = copyrightE;
+}
+
+// ---- Reading a whole font -------------------------------------------------------------
+
+namespace {
+
+// Ends the status-bar progress however the read ends.
+class CProgressScope {
+public:
+    CProgressScope(IDocumentHost &host, const std::string &text) : m_host(host)
+    {
+        m_host.ShowStatusProgress(PROGRESS_START, 0, text);
+    }
+    ~CProgressScope() { m_host.ShowStatusProgress(PROGRESS_END); }
+    CProgressScope(const CProgressScope &) = delete;
+    CProgressScope &operator=(const CProgressScope &) = delete;
+
+    void Set(int position) { m_host.ShowStatusProgress(PROGRESS_POSITION, position); }
+
+private:
+    IDocumentHost &m_host;
+};
+
+}  // namespace
+
+bool CKalmioDoc::ReadFont(CByteFile &file)
+{
+    SniffFontFile(file);
+    if (!m_bTrueType) {
+        m_host.ShowMessage(kNotTrueTypeMessage);
+        return false;
+    }
+    try {
+        return ReadFontFile(file);
+    } catch (const CFileException &e) {
+        if (e.m_cause != FE_END_OF_FILE)
+            throw;
+        // A count or offset that reaches past the data: the font is damaged.
+        m_host.ShowMessage(kDamagedFontMessage);
+        return false;
+    }
+}
+
+bool CKalmioDoc::ReadFontFile(CByteFile &file)
+{
+    if (m_bCollection) {
+        m_bSavable = false;
+        ReadTtcHeader(file);
+        if (!ChooseCollectionMember(file))
+            return false;
+    }
+    ReadOffsetTable(file);
+    ReadTableDirectory(file);
+    if (!CheckTableBounds(file)) {
+        m_host.ShowMessage(kDamagedFontMessage);
+        return false;
+    }
+    // Only TrueType outlines: a CFF member of a collection passes the sniff.
+    if (m_offset_tbl.sfntVersion != 0x00010000 || !HasTable(TBL_GLYF) || !HasTable(TBL_LOCA)) {
+        m_host.ShowMessage(kNotTrueTypeMessage);
+        return false;
+    }
+    if (m_host.IsGaijiMode() && m_offset_tbl.numTables != kOwnGaijiTableCount)
+        m_bSavable = false;
+
+    CWaitCursor wait(m_host);
+    CProgressScope progress(m_host, m_host.IsGaijiMode() && m_host.IsEudcFileCreated() ? "初期化中..." : "読み込み中...");
+    ReadTableModel(file, [&progress](int position) { progress.Set(position); });
+    if (m_bSavable && (!IsOwnFontRevision(m_head_tbl.fontRevision) || HasTable(TBL_DSIG)))
+        m_bSavable = false;
+
+    bool supported = FinishRead(file);
+    progress.Set(100);
+    ChooseFontStrings();
+    if (!supported) {
+        m_host.ShowMessage("このﾌｧｲﾙ形式には対応していません。");
+        return false;
+    }
+    if (m_bGlyphHasInstructions && !m_bInstructionNoticeOff && !m_bQuiet)
+        m_bInstructionNoticeOff = m_host.ShowNotice(NoticeKind::UnsupportedGlyph);
+    m_aEditRecord[m_nCurRecord].ResetUndo();
+    m_host.PostGlyphOpened(false);
+    return true;
+}
+
+void CKalmioDoc::ReadTableModel(CByteFile &file, const std::function<void(int)> &progress)
+{
+    progress(5);
+    ReadCmap(file), progress(10);
+    ReadHead(file), progress(15);
+    ReadMaxp(file), progress(20);
+    ReadHhea(file), progress(30);
+    ReadLoca(file), progress(40);
+    ReadHmtx(file), progress(50);
+    ReadOS2(file), progress(60);
+    ReadName(file), progress(70);
+    ReadMort(file), progress(80);
+    ReadVhea(file), progress(85);
+    ReadVmtx(file), progress(90);
+}
+
+bool CKalmioDoc::FinishRead(CByteFile &file)
+{
+    DetectDisplayCodeKind();
+    bool supported = DetectFontKind();
+    m_bNoSymbolRange = CheckSymbolRange();
+
+    std::optional<uint16_t> initial = FindInitialCharacter();
+    if (!initial)
+        supported = false;
+    m_nInitCode = initial.value_or(0x2A);
+
+    CGlyphEditState &record = m_aEditRecord[m_nCurRecord];
+    uint16_t glyph = GetGlyphIndex(m_nInitCode, CODE_UNICODE, false);
+    m_bGlyphHasInstructions = false;
+    int16_t topBase = int16_t(m_nAscent);
+    if (HasGlyphOutline(m_nInitCode, CODE_UNICODE, false)) {
+        ReadGlyph(record, m_nInitCode, CODE_UNICODE, false, file, 0);
+        topBase = m_glyph_header.yMax;
+    }
+    record.m_charData.m_wCode = m_nInitCode;
+    record.m_charData.m_nCodeKind = CODE_UNICODE;
+    record.m_charData.m_bVertical = false;
+    record.m_charData.m_wGlyphIndex = glyph;
+    SetupCharMetrics(record, m_nInitCode, CODE_UNICODE, false, topBase, GetAdvanceWidth(glyph));
+    return supported;
+}
+
+std::optional<uint16_t> CKalmioDoc::FindInitialCharacter() const
+{
+    auto has = [this](unsigned code) { return HasGlyph(uint16_t(code), CODE_UNICODE, -1); };
+    auto firstIn = [&](unsigned from, unsigned to) -> std::optional<uint16_t> {
+        for (unsigned code = from; code <= to; ++code)
+            if (has(code))
+                return uint16_t(code);
+        return std::nullopt;
+    };
+    if (m_host.IsGaijiMode())
+        return firstIn(0xE000, 0xE757);
+    for (unsigned code : {0x3042u, 0x41u, 0xF041u})
+        if (has(code))
+            return uint16_t(code);
+    if (auto code = firstIn(0x21, 0xFF))
+        return code;
+    if (auto code = firstIn(0xF021, 0xF0FF))
+        return code;
+    return firstIn(0xE000, 0xE757);
 }

@@ -26,6 +26,7 @@ public:
     std::deque<std::optional<NewFontSettings>> wizardResults;
     bool gaijiMode = false;
     bool eudcFileCreated = false;
+    CollectionOpenOption openOption;
     bool quitting = false;
 
     // What happened.
@@ -111,6 +112,7 @@ public:
 
     bool IsGaijiMode() const override { return gaijiMode; }
     bool IsEudcFileCreated() const override { return eudcFileCreated; }
+    CollectionOpenOption GetOpenOption() const override { return openOption; }
 
     void PostGlyphOpened(bool inActiveWindow) override
     {
