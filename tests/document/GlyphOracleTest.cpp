@@ -190,6 +190,11 @@ struct FontCase {
     int members;
 };
 
+void PrintTo(const FontCase &font, std::ostream *out)
+{
+    *out << font.path;
+}
+
 class GlyphOracle : public ::testing::TestWithParam<FontCase> {};
 
 TEST_P(GlyphOracle, EveryGlyphAndMetricMatchesFontTools)
