@@ -1,12 +1,21 @@
+#include "app/KalmioApp.h"
+
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
-    QMainWindow frame;
-    frame.setWindowTitle(QStringLiteral("Kalmio"));
-    frame.resize(1024, 768);
-    frame.show();
-    return app.exec();
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Kalmio"));
+    QApplication::setOrganizationName(QStringLiteral("Veloran"));
+    QApplication::setQuitOnLastWindowClosed(false); // the main frame's close logic ends the program
+    int result = 1;
+    {
+        CKalmioApp app;
+        if (app.InitInstance(QApplication::arguments().mid(1)))
+            result = QApplication::exec();
+        const int exitCode = app.ExitInstance();
+        if (result == 0)
+            result = exitCode;
+    }
+    return result;
 }

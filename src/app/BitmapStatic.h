@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+
+// A picture in a sunken frame: the image centred on a dark cyan ground, a grey and white
+// three-dimensional edge with a black frame inside. Without a picture it paints nothing.
+class CBitmapStatic : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit CBitmapStatic(QWidget *parent = nullptr);
+
+    // Loads picture resource id from the program's pictures; false leaves it empty.
+    bool LoadPicture(int resourceId);
+    bool LoadPicture(const QImage &image);
+    bool IsLoaded() const { return m_bLoaded; }
+
+    static QColor BackgroundColour() { return QColor(0, 128, 128); }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QImage m_bitmap;
+    bool m_bLoaded = false;
+};

@@ -1,0 +1,94 @@
+#include "app/HelpTables.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr HelpIdPair kFontNamePage[] = {{1051, 201}, {1053, 202}, {1052, 203}, {1054, 204}, {1055, 205}};
+constexpr HelpIdPair kFontAscentDescentPage[] = {{1106, 301}, {1107, 302}};
+constexpr HelpIdPair kOptionVertPage[] = {{1120, 401}, {1231, kNoHelp}};
+constexpr HelpIdPair kGridPage[] = {{1071, 501}, {1072, 502}, {1073, 502}};
+constexpr HelpIdPair kSetHmtxPage[] = {{1016, 601}, {1110, 602}, {1115, 603}, {1117, 604}, {1146, 605}, {1145, 606}};
+constexpr HelpIdPair kSetVmtxPage[] = {{1105, 701}, {1106, 702}, {1107, 703}, {1110, 704},
+                                       {1111, 705}, {1112, 706}, {1146, 707}, {1119, 708}};
+constexpr HelpIdPair kBatchCopyDlg[] = {
+    {2000, 901},  {1003, 902},  {1046, 903},  {1002, 904},  {1004, 905},  {1198, 906},  {1082, 907},
+    {1083, 909},  {1085, 910},  {1106, 911},  {1107, 912},  {1131, 913},  {1200, 914},  {1201, 915},
+    {1100, 916},  {2001, 917},  {1011, 918},  {1012, 919},  {1008, 920},  {1009, 921},  {1013, 922},
+    {1010, 923},  {1005, 924},  {1006, 925},  {1007, 926},  {57670, 101}, {1135, kNoHelp},
+    {1136, kNoHelp}, {1137, kNoHelp}, {1138, kNoHelp}, {1139, kNoHelp}, {1140, kNoHelp}};
+constexpr HelpIdPair kAddPointDlg[] = {{1066, 1001}, {1067, 1002}, {1068, 1003}, {1069, 1004},
+                                       {1070, 1005}, {57670, 101}, {1135, kNoHelp}, {1136, kNoHelp}};
+constexpr HelpIdPair kNumInputDlg[] = {{1068, 1101}, {1069, 1102}, {57670, 101}, {1135, kNoHelp}};
+constexpr HelpIdPair kCharSpecifyDlg[] = {{1000, 1601}, {1037, 1602}, {1141, 1603}, {1005, 1604},
+                                          {1002, 1605}, {1003, 1606}, {1004, 1607}, {57670, 101}};
+constexpr HelpIdPair kCollectionFontDlg[] = {{1007, 1701}};
+constexpr HelpIdPair kSideBearingDlg[] = {{1148, 2301}, {1151, 2302}, {1152, 2303}, {57670, 101}};
+constexpr HelpIdPair kAddSideBearingDlg[] = {{1152, 2401}, {1153, 2402}, {57670, 101}};
+constexpr HelpIdPair kFilterSelectDlg[] = {{1199, 2801}, {57670, 101}};
+constexpr HelpIdPair kOptionLimtDataPage[] = {{1206, 2901}, {1207, 2901}, {1203, 2902}, {1208, 2902},
+                                              {1205, 2903}, {1210, 2903}, {1204, 2904}, {1209, 2904}};
+constexpr HelpIdPair kOptionBoundingBoxPage[] = {{1224, 3001}, {1226, 3001}, {1225, 3002}, {1227, 3002},
+                                                 {1222, 3003}, {1228, 3003}, {1223, 3004}, {1229, 3004},
+                                                 {1230, 3005}, {1231, kNoHelp}};
+constexpr HelpIdPair kOptionSelectPage[] = {{1233, 3101}};
+constexpr HelpIdPair kMacroDlg[] = {{1236, 3201}, {1, 3202},    {2, 3203},    {1237, 3204}, {1238, 3205},
+                                    {1243, 3206}, {1239, 3207}, {1240, 3208}, {57670, 101}};
+constexpr HelpIdPair kMacroSettingsDlg[] = {{1241, 3301}, {1242, 3302}, {1245, 3303}, {1244, 3304}, {57670, 101}};
+
+constexpr HelpTable kTables[] = {
+    {"CFontNamePage", 241, kFontNamePage},
+    {"CFontAscentDescentPage", 240, kFontAscentDescentPage},
+    {"COptionVertPage", 229, kOptionVertPage},
+    {"CGridPage", 194, kGridPage},
+    {"CSetHmtxPage", 148, kSetHmtxPage},
+    {"CSetVmtxPage", 226, kSetVmtxPage},
+    {"CBatchCopyDlg", 102, kBatchCopyDlg},
+    {"CAddPointDlg", 193, kAddPointDlg},
+    {"CNumInputDlg", 195, kNumInputDlg},
+    {"CCharSpecifyDlg", 130, kCharSpecifyDlg},
+    {"CCollectionFontDlg", 139, kCollectionFontDlg},
+    {"CSideBearingDlg", 243, kSideBearingDlg},
+    {"CAddSideBearingDlg", 244, kAddSideBearingDlg},
+    {"CFilterSelectDlg", 257, kFilterSelectDlg},
+    {"COptionLimtDataPage", 258, kOptionLimtDataPage},
+    {"COptionBoundingBoxPage", 260, kOptionBoundingBoxPage},
+    {"COptionSelectPage", 281, kOptionSelectPage},
+    {"CMacroDlg", 282, kMacroDlg},
+    {"CMacroSettingsDlg", 283, kMacroSettingsDlg},
+    // The sheets' own buttons and tabs have no topics.
+    {"CFontInfoSheet", 0, {}},
+    {"COptionSheet", 0, {}},
+    {"CSetCharInfoSheet", 0, {}},
+};
+
+} // namespace
+
+std::span<const HelpTable> AllHelpTables() { return kTables; }
+
+const HelpTable *FindHelpTable(const char *className)
+{
+    for (const HelpTable &table : kTables)
+        if (std::strcmp(table.className, className) == 0)
+            return &table;
+    return nullptr;
+}
+
+const HelpTable *FindHelpTableOfTopic(uint32_t topic)
+{
+    if (topic == kHelpButtonTopic || topic == kNoHelp || topic == 0)
+        return nullptr;
+    for (const HelpTable &table : kTables)
+        for (const HelpIdPair &pair : table.pairs)
+            if (pair.topic == topic)
+                return &table;
+    return nullptr;
+}
+
+uint32_t FindHelpTopic(std::span<const HelpIdPair> pairs, uint32_t controlId)
+{
+    for (const HelpIdPair &pair : pairs)
+        if (pair.control == controlId)
+            return pair.topic;
+    return 0;
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QDBusConnection>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+// The running instances of the program on the session bus. Each instance owns a name of
+// its own (the well-known name plus ".Instance.<suffix>") and queues for the well-known
+// name; another instance exists exactly when the well-known name has an owner other than
+// this one. Quit-all asks every instance, this one included, to close as its own exit
+// command decides. Without a session bus every call reports nothing found, so the program
+// runs alone.
+class CInstanceBus : public QObject
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.kalmio.Kalmio.Instance")
+
+public:
+    static QString WellKnownName();
+    static QString ObjectPath();
+
+    // suffix names this instance on the bus; empty gives "p" + the process id.
+    explicit CInstanceBus(QDBusConnection connection = QDBusConnection::sessionBus(),
+                          QString suffix = {}, QObject *parent = nullptr);
+    ~CInstanceBus() override;
+
+    // Registers the instance's object and own name; false when the bus cannot be used.
+    bool Connect();
+    bool IsConnected() const { return m_bConnected; }
+    QString OwnName() const { return m_strOwnName; }
+
+    bool AnotherInstanceExists() const;
+    // Joins the queue for the well-known name (done last in start-up, so that the first
+    // instance sees no other one while it places its window).
+    void QueueForWellKnownName();
+    // The own names of every running instance, this one included.
+    QStringList InstanceNames() const;
+    // Asks every instance to close; this instance's request arrives queued like the others.
+    void CloseAllInstances();
+
+    // Set by start-up: whether another instance was running when this one placed its
+    // window. Exported for scripts and tests.
+    void SetFoundOtherInstance(bool found) { m_bFoundOther = found; }
+
+public Q_SLOTS:
+    Q_SCRIPTABLE void Quit();
+    Q_SCRIPTABLE void QuitAll();
+    Q_SCRIPTABLE bool FoundOtherInstance() const { return m_bFoundOther; }
+
+Q_SIGNALS:
+    // Another instance (or this one) asked this instance to close.
+    void quitRequested();
+
+private:
+    QDBusConnection m_connection;
+    QString m_strOwnName;
+    bool m_bConnected = false;
+    bool m_bFoundOther = false;
+};

@@ -1,0 +1,287 @@
+#include "app/KalmioApp.h"
+
+#include "app/AboutDlg.h"
+#include "app/CommandIds.h"
+#include "app/DesktopIntegration.h"
+#include "app/InstanceBus.h"
+#include "app/MainFrame.h"
+#include "app/RecentFileList.h"
+#include "app/WindowPlacement.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QSessionManager>
+#include <QSettings>
+#include <QStandardPaths>
+
+using namespace cmd;
+
+namespace {
+
+CKalmioApp *g_app = nullptr;
+QString g_programFolder;
+
+const char *const kFontDocString =
+    "\nKalmio\nKalmio\nTrueTypeﾌｫﾝﾄﾌｧｲﾙ (*.ttf)\n.TTF\nKalmio.Document\nKalmio Document";
+const char *const kBitmapDocString = "\n\n\n\n.BMP\nKalmio.BmpDocument\nKalmio BmpDocument";
+
+QSettings &Store()
+{
+    static QSettings settings(QSettings::IniFormat, QSettings::UserScope,
+                              QStringLiteral("Veloran"), QStringLiteral("Kalmio"));
+    return settings;
+}
+
+QString Key(const QString &section, const QString &name)
+{
+    return QStringLiteral("2.90/%1/%2").arg(section, name);
+}
+
+} // namespace
+
+CKalmioApp::CKalmioApp(QObject *parent)
+    : QObject(parent), m_pRecentFiles(std::make_unique<CRecentFileList>(kRecentFileCount))
+{
+    g_app = this;
+    RegisterCommands();
+}
+
+CKalmioApp::~CKalmioApp()
+{
+    delete m_pMainWnd;
+    if (g_app == this)
+        g_app = nullptr;
+}
+
+CKalmioApp *CKalmioApp::Instance() { return g_app; }
+
+QString CKalmioApp::ProgramFolder()
+{
+    return g_programFolder.isEmpty() ? QCoreApplication::applicationDirPath() : g_programFolder;
+}
+
+void CKalmioApp::SetProgramFolder(const QString &folder) { g_programFolder = folder; }
+
+bool CKalmioApp::SetRegDword(const QString &section, const QString &name, uint32_t value)
+{
+    Store().setValue(Key(section, name), value);
+    Store().sync();
+    return Store().status() == QSettings::NoError;
+}
+
+bool CKalmioApp::GetRegDword(const QString &section, const QString &name, uint32_t &value)
+{
+    const QVariant stored = Store().value(Key(section, name));
+    bool ok = false;
+    const uint32_t number = stored.toUInt(&ok);
+    if (!stored.isValid() || !ok)
+        return false;
+    value = number;
+    return true;
+}
+
+bool CKalmioApp::SetRegString(const QString &section, const QString &name, const QString &text)
+{
+    Store().setValue(Key(section, name), text);
+    Store().sync();
+    return Store().status() == QSettings::NoError;
+}
+
+bool CKalmioApp::GetRegString(const QString &section, const QString &name, QString &text)
+{
+    const QVariant stored = Store().value(Key(section, name));
+    if (!stored.isValid())
+        return false;
+    // An unquoted comma value comes back as a list.
+    text = stored.typeId() == QMetaType::QStringList ? stored.toStringList().join(u',') : stored.toString();
+    return true;
+}
+
+void CKalmioApp::StartLog(bool requested)
+{
+    // The program folder keeps "LOG.txt" where it can; an installed, read-only program
+    // writes it to the user's data folder.
+    const QString folder = ProgramFolder();
+    m_strLogPath = QFileInfo(folder).isWritable()
+                       ? QDir(folder).filePath(QStringLiteral("LOG.txt"))
+                       : QDir(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation))
+                             .filePath(QStringLiteral("LOG.txt"));
+    const Qt::KeyboardModifiers held = QGuiApplication::queryKeyboardModifiers();
+    m_bLogging = requested || ((held & Qt::ShiftModifier) && (held & Qt::ControlModifier));
+    if (!m_bLogging)
+        return;
+    QDir().mkpath(QFileInfo(m_strLogPath).absolutePath());
+    QFile log(m_strLogPath);
+    if (log.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        log.close();
+}
+
+bool CKalmioApp::InitInstance(const QStringList &arguments)
+{
+    // 1-3: settings are ready on first use; the log switch.
+    StartLog(arguments.contains(QStringLiteral("--log")));
+
+    // 4-6: the platform facts are fixed members; the recent-file list.
+    m_pRecentFiles->ReadList([this](const QString &name, QString &value) {
+        return GetRegString(QStringLiteral("Recent File List"), name, value);
+    });
+
+    // 7: the instance's own name on the bus (outlines travel inside the drag data, so
+    // nothing else is shared between instances). Without a bus the program runs alone.
+    m_pInstanceBus = new CInstanceBus(QDBusConnection::sessionBus(), {}, this);
+    m_pInstanceBus->Connect();
+    connect(m_pInstanceBus, &CInstanceBus::quitRequested, this, [this] {
+        if (m_pMainWnd)
+            m_pMainWnd->PostCommand(ID_APP_EXIT);
+    });
+
+    // 8: the document templates; their documents install the openers.
+    m_templates.push_back(std::make_unique<CDocTemplate>(129, QString::fromUtf8(kFontDocString)));
+    m_pFontTemplate = m_templates.back().get();
+    m_templates.push_back(std::make_unique<CDocTemplate>(106, QString::fromUtf8(kBitmapDocString)));
+
+    // 9: the filter and user-tool lists are filled by their discovery.
+
+    // 10: the main frame.
+    m_pMainWnd = new CMainFrame(this);
+    if (!m_pMainWnd->Create())
+        return false;
+
+    // 11: dropped files open; the launcher entry and the gaiji file type.
+    m_pMainWnd->setAcceptDrops(true);
+    DesktopIntegration::Install(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation),
+                                QCoreApplication::applicationFilePath());
+    if (QGuiApplication *gui = qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        connect(gui, &QGuiApplication::commitDataRequest, this, &CKalmioApp::OnQueryEndSession);
+
+    // 12: the command line.
+    m_cmdInfo.Parse(arguments);
+
+    // 15: the shell command. A file that cannot be opened leaves the program running
+    // without a document.
+    if (m_cmdInfo.m_nShellCommand == CKalmioCommandLineInfo::FileNew)
+        OnFileNew();
+    else if (m_cmdInfo.m_nShellCommand == CKalmioCommandLineInfo::FileOpen)
+    {
+        OpenFontFile(m_cmdInfo.m_strFileName);
+        for (const QString &path : m_cmdInfo.m_aMoreFileNames)
+            OpenFontFile(path);
+    }
+
+    // 16: the window at its saved place.
+    m_pInstanceBus->SetFoundOtherInstance(m_pInstanceBus->AnotherInstanceExists());
+    m_pMainWnd->RestoreWindowPlacement(WindowPlacement::SW_SHOWNORMAL);
+
+    // 17: a batch copy or a gaiji creation asked for on the command line.
+    if (m_cmdInfo.m_bFileCopy)
+    {
+        m_pMainWnd->m_bFileCopyInstance = true;
+        m_pMainWnd->PostCommand(ID_BATCH_COPY);
+    }
+    else if (m_cmdInfo.m_bGaiji)
+        m_pMainWnd->PostCommand(ID_CREATE_GAIJI);
+
+    // 18: last, so that this instance did not see itself when it placed its window.
+    m_pInstanceBus->QueueForWellKnownName();
+    return true;
+}
+
+int CKalmioApp::ExitInstance()
+{
+    m_pRecentFiles->WriteList([this](const QString &name, const QString &value) {
+        SetRegString(QStringLiteral("Recent File List"), name, value);
+    });
+    delete m_pInstanceBus;
+    m_pInstanceBus = nullptr;
+    return 0;
+}
+
+void CKalmioApp::OnQueryEndSession(QSessionManager &manager)
+{
+    if (m_pMainWnd && !m_pMainWnd->OnQueryEndSession())
+        manager.cancel();
+}
+
+CDocTemplate *CKalmioApp::FindTemplate(const QString &regFileTypeName) const
+{
+    for (const auto &docTemplate : m_templates)
+        if (docTemplate->GetDocString(CDocTemplate::regFileTypeName) == regFileTypeName)
+            return docTemplate.get();
+    return nullptr;
+}
+
+void CKalmioApp::RegisterCommands()
+{
+    OnCommand(ID_APP_ABOUT, [this] { OnAppAbout(); });
+    auto fontTemplateReady = [this](CCmdUI &ui) { ui.Enable(m_pFontTemplate && m_pFontTemplate->CanOpen()); };
+    OnCommand(ID_FILE_NEW, [this] { OnFileNew(); }, fontTemplateReady);
+    OnCommand(ID_FILE_OPEN, [this] { OnFileOpen(); }, fontTemplateReady);
+    OnCommand(ID_QUIT_ALL, [this] { CloseAllInstances(); });
+    OnCommand(ID_APP_EXIT, [this] {
+        if (m_pMainWnd)
+            m_pMainWnd->close();
+    });
+    OnCommandRange(
+        ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE1 + kRecentFileCount - 1,
+        [this](int id) {
+            const QString path = m_pRecentFiles->Paths().value(id - ID_FILE_MRU_FILE1);
+            if (!path.isEmpty())
+                OpenFontFile(path);
+        },
+        [this](CCmdUI &ui) {
+            const int index = ui.m_nID - ID_FILE_MRU_FILE1;
+            const QStringList &paths = m_pRecentFiles->Paths();
+            if (index < paths.size())
+            {
+                ui.SetText(m_pRecentFiles->MenuText(index).toStdString());
+                ui.Enable(m_pFontTemplate && m_pFontTemplate->CanOpen());
+            }
+            else if (index == 0)
+            {
+                ui.SetText("最近使ったﾌｧｲﾙ");
+                ui.Enable(false);
+            }
+            else
+                ui.Show(false);
+        });
+}
+
+void CKalmioApp::OnAppAbout()
+{
+    CAboutDlg dlg(m_pMainWnd);
+    dlg.exec();
+}
+
+void CKalmioApp::OnFileNew()
+{
+    if (CDocTemplate *font = FindTemplate(QStringLiteral("Kalmio Document")))
+        font->OpenDocumentFile(QString());
+}
+
+void CKalmioApp::OnFileOpen()
+{
+    if (!m_pFontTemplate)
+        return;
+    const QString filter = m_pFontTemplate->FileDialogFilter() +
+                           QStringLiteral(";;TrueType (*.ttf *.ttc *.tte *.TTF *.TTC *.TTE)") +
+                           QString::fromUtf8(";;すべてのﾌｧｲﾙ (*)");
+    const QString path = QFileDialog::getOpenFileName(m_pMainWnd, QString::fromUtf8("開く"), QString(), filter);
+    if (!path.isEmpty())
+        OpenFontFile(path);
+}
+
+void CKalmioApp::OpenFontFile(const QString &path)
+{
+    if (m_pFontTemplate && m_pFontTemplate->OpenDocumentFile(path))
+        m_pRecentFiles->Add(path);
+}
+
+void CKalmioApp::CloseAllInstances()
+{
+    if (m_pInstanceBus)
+        m_pInstanceBus->CloseAllInstances();
+}

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "app/DocTemplate.h"
+#include "app/FilterInfo.h"
+#include "app/KalmioCommandLineInfo.h"
+#include "app/ToolInfo.h"
+#include "platform/CommandTarget.h"
+
+#include <QObject>
+#include <QString>
+#include <QVariant>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class CInstanceBus;
+class CMainFrame;
+class CRecentFileList;
+class QSessionManager;
+
+// The application object: starts and ends the program and owns what lives as long as
+// it does (document templates, filter and user-tool lists, the instance bus, the main
+// frame). One per process, made after the QApplication.
+class CKalmioApp : public QObject, public CCommandTarget
+{
+    Q_OBJECT
+
+public:
+    explicit CKalmioApp(QObject *parent = nullptr);
+    ~CKalmioApp() override;
+
+    static CKalmioApp *Instance();
+
+    // Start-up with the arguments after the program name; false ends the program.
+    bool InitInstance(const QStringList &arguments);
+    // Shut-down after the event loop; returns the exit code.
+    int ExitInstance();
+
+    // The program folder (the executable's, unless a test set another).
+    static QString ProgramFolder();
+    static void SetProgramFolder(const QString &folder);
+
+    // The settings store, section "Settings" or "FrameWindow" and the framework's own
+    // profile sections. A missing value leaves the caller's default and returns false.
+    bool SetRegDword(const QString &section, const QString &name, uint32_t value);
+    bool GetRegDword(const QString &section, const QString &name, uint32_t &value);
+    bool SetRegString(const QString &section, const QString &name, const QString &text);
+    bool GetRegString(const QString &section, const QString &name, QString &text);
+
+    // Commands of the application
+    void OnAppAbout();
+    void OnFileNew();
+    void OnFileOpen();
+    void CloseAllInstances();
+    // Used by automation: opens a file through the font template.
+    void OpenFontFile(const QString &path);
+
+    CDocTemplate *FindTemplate(const QString &regFileTypeName) const;
+    const std::vector<std::unique_ptr<CDocTemplate>> &Templates() const { return m_templates; }
+    CRecentFileList *RecentFiles() const { return m_pRecentFiles.get(); }
+    CInstanceBus *InstanceBus() const { return m_pInstanceBus; }
+    CMainFrame *MainFrame() const { return m_pMainWnd; }
+
+    // Members the other parts of the program read
+    CKalmioCommandLineInfo m_cmdInfo;
+    CDocTemplate *m_pFontTemplate = nullptr;
+    QString m_strDefaultCopyrightJ;
+    QString m_strDefaultCopyrightE;
+    // Linux is of the NT family for the parts that choose folders and templates by it.
+    uint32_t m_dwPlatformId = 2;
+    // The code page 932 codec never falls back to a best-fit character.
+    uint32_t m_dwWideCharFlags = 0x400;
+    std::vector<CFilterInfo> m_aFilters;
+    std::vector<CToolInfo> m_aTools;
+    bool m_bLogging = false;
+    QString m_strLogPath;
+    // The automation request block, set only around a call of the automation object.
+    bool m_bAutomationCall = false;
+    int16_t m_nNewFileKind = 0;
+    bool m_bNewFileProportional = false;
+    QVariant m_varOpenOption;
+
+private:
+    void StartLog(bool requested);
+    void RegisterCommands();
+    void OnQueryEndSession(QSessionManager &manager);
+
+    std::vector<std::unique_ptr<CDocTemplate>> m_templates;
+    std::unique_ptr<CRecentFileList> m_pRecentFiles;
+    CInstanceBus *m_pInstanceBus = nullptr;
+    CMainFrame *m_pMainWnd = nullptr;
+};

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "app/DataExchange.h"
+#include "app/HelpTables.h"
+
+#include <QDialog>
+
+#include <span>
+
+class QPushButton;
+
+// The base of the program's dialogs: numbered controls, data exchange that keeps the
+// dialog open on a failed value, and context help from the dialog's table (F1 and What's
+// This over a control, the right-click "What's This", the Help button). A dialog with a
+// help table gets the caption's help button.
+class CKalmioDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    CKalmioDialog(int dialogId, QWidget *parent = nullptr);
+
+    int DialogId() const { return m_nDialogId; }
+
+    // The dialog's help table; empty for a dialog without help.
+    virtual std::span<const HelpIdPair> GetHelpIDs() const { return {}; }
+    virtual void DoDataExchange(CDataExchange &dx);
+    // Loads (false) or saves and validates (true); a failed save shows the message,
+    // focuses the control and returns false.
+    bool UpdateData(bool saveAndValidate = true);
+
+    // Gives a control its resource id (used by help and by Control).
+    static void SetControlId(QWidget *control, int id);
+    // The id of the control or of its nearest numbered parent; 0 when none.
+    static int ControlId(const QWidget *control);
+    QWidget *Control(int id) const;
+    // The standard Help button (id 57670), opening the dialog's help page.
+    QPushButton *MakeHelpButton();
+
+    // The topic asked for a control: the table entry of its id, 0 when not listed.
+    uint32_t TopicOf(const QWidget *control) const;
+
+    void accept() override;
+
+protected:
+    // First show: loads the fields into the controls.
+    virtual void OnInitDialog();
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void childEvent(QChildEvent *event) override;
+
+private:
+    void WatchForHelp(QObject *object);
+    void AskHelp(QWidget *control);
+
+    int m_nDialogId;
+    bool m_bInitialised = false;
+};

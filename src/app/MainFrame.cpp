@@ -1,0 +1,580 @@
+#include "app/MainFrame.h"
+
+#include "app/CommandIcons.h"
+#include "app/CommandIds.h"
+#include "app/CommandRouter.h"
+#include "app/CommandTable.h"
+#include "app/DocTemplate.h"
+#include "app/HelpService.h"
+#include "app/InstanceBus.h"
+#include "app/KalmioApp.h"
+#include "app/MessageBox.h"
+#include "app/Notices.h"
+#include "app/PaletteToolBar.h"
+#include "app/ProgressStatusBar.h"
+#include "app/ToolbarCustomizeDlg.h"
+#include "views/RoutedChildFrame.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QProcess>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QToolBar>
+#include <QUrl>
+#include <QWhatsThis>
+
+using namespace cmd;
+
+namespace {
+
+bool g_quitPosted = false;
+
+const QString kSettings = QStringLiteral("Settings");
+const QString kFrameWindow = QStringLiteral("FrameWindow");
+const QString kToolBarValue = QStringLiteral("Tool Bar");
+// The framework's profile of the bars' docking state.
+const QString kBarStateSection = QStringLiteral("2.90\\Tool");
+
+// The program that stands in for the character map, when one is installed.
+QString CharacterMapProgram()
+{
+    for (const char *name : {"gucharmap", "gnome-characters", "kcharselect"})
+        if (QString path = QStandardPaths::findExecutable(QLatin1String(name)); !path.isEmpty())
+            return path;
+    return {};
+}
+
+} // namespace
+
+CMainFrame::CMainFrame(CKalmioApp *app)
+    : m_pApp(app),
+      m_pRouter(new CCommandRouter(this, [this] { return CommandChain(); })),
+      m_pMdiArea(new QMdiArea(this))
+{
+    setWindowTitle(QStringLiteral("Kalmio"));
+    setWindowIcon(ProgramIcon());
+    setObjectName(QStringLiteral("KalmioMainFrame"));
+    g_quitPosted = false;
+    RegisterCommands();
+}
+
+CMainFrame::~CMainFrame()
+{
+    delete m_pCharListWnd;
+}
+
+std::vector<CCommandTarget *> CMainFrame::CommandChain()
+{
+    std::vector<CCommandTarget *> chain;
+    if (QMdiSubWindow *child = m_pMdiArea->activeSubWindow())
+        if (auto *routed = dynamic_cast<CRoutedChildFrame *>(child->widget()))
+            chain = routed->RoutingTargets();
+    chain.push_back(this);
+    chain.push_back(m_pApp);
+    return chain;
+}
+
+QToolBar *CMainFrame::MakeToolBar(const QString &name, const char *title, std::span<const int> buttons)
+{
+    auto *bar = new QToolBar(QString::fromUtf8(title), this);
+    bar->setObjectName(name);
+    bar->setIconSize(QSize(16, 16));
+    m_pRouter->FillToolBar(bar, buttons);
+    return bar;
+}
+
+CPaletteToolBar *CMainFrame::MakePalette(std::span<const int> buttons)
+{
+    auto *palette = new CPaletteToolBar(this);
+    QList<QAction *> actions;
+    for (int id : buttons)
+        actions.append(m_pRouter->Action(id));
+    palette->SetActions(actions);
+    palette->SetColumns(4);
+    return palette;
+}
+
+bool CMainFrame::Create()
+{
+    setCentralWidget(m_pMdiArea);
+    m_pMdiArea->setViewMode(QMdiArea::SubWindowView);
+    connect(m_pMdiArea, &QMdiArea::subWindowActivated, this, [this] { ShowMenuOfActiveChild(); });
+
+    m_wndToolBar = MakeToolBar(QStringLiteral("StandardBar"), "標準", StandardToolbarButtons());
+    addToolBar(Qt::TopToolBarArea, m_wndToolBar);
+
+    m_wndStatusBar = new CProgressStatusBar(this);
+    setStatusBar(m_wndStatusBar);
+
+    m_wndViewBar = MakeToolBar(QStringLiteral("ViewBar"), "表示", ViewToolbarButtons());
+    addToolBarBreak(Qt::TopToolBarArea);
+    addToolBar(Qt::TopToolBarArea, m_wndViewBar);
+    m_wndDrawBar = MakeToolBar(QStringLiteral("DrawBar"), "描画", DrawToolbarButtons());
+    addToolBar(Qt::LeftToolBarArea, m_wndDrawBar);
+    m_wndRetouchBar = MakeToolBar(QStringLiteral("RetouchBar"), "修整", RetouchToolbarButtons());
+    addToolBar(Qt::LeftToolBarArea, m_wndRetouchBar);
+
+    m_wndRectPalette = MakePalette(RectanglePaletteButtons());
+    m_wndEllipsePalette = MakePalette(EllipsePaletteButtons());
+
+    // The clipboard formats are MIME types in this program; the ids only tell that
+    // they are registered.
+    m_cfOutline = 1;
+    m_cfRichText = 2;
+
+    RestoreToolbarButtons();
+    QString barState;
+    if (m_pApp->GetRegString(kBarStateSection, QStringLiteral("BarState"), barState))
+        restoreState(QByteArray::fromBase64(barState.toLatin1()));
+
+    ShowPaletteAt(m_wndRectPalette, false, 0, 0);
+    ShowPaletteAt(m_wndEllipsePalette, false, 0, 0);
+
+    m_pRouter->BuildMenuBar(menuBar(), MainMenuBar());
+    AppendUserToolItems();
+    m_pRouter->EnableIdleUpdates();
+    return true;
+}
+
+void CMainFrame::ShowMenuOfActiveChild()
+{
+    // A font document window brings the document's menus; the main window's own menus
+    // stand while no document window is active.
+    const bool document = m_pMdiArea->activeSubWindow() != nullptr;
+    if (document == m_bShowingDocumentMenu)
+        return;
+    m_bShowingDocumentMenu = document;
+    m_pRouter->BuildMenuBar(menuBar(), document ? FontDocumentMenuBar() : MainMenuBar());
+    AppendUserToolItems();
+}
+
+void CMainFrame::AppendUserToolItems()
+{
+    if (m_pApp->m_aTools.empty())
+        return;
+    const QList<QAction *> menus = menuBar()->actions();
+    for (auto it = menus.rbegin(); it != menus.rend(); ++it)
+    {
+        QMenu *menu = (*it)->menu();
+        if (!menu || menu->actions().isEmpty() ||
+            CCommandRouter::CommandId(menu->actions().first()) != ID_CUSTOMIZE_TOOLBAR)
+            continue;
+        menu->addSeparator();
+        for (const CToolInfo &tool : m_pApp->m_aTools)
+        {
+            QAction *action = m_pRouter->Action(tool.m_nCommandId);
+            action->setText(tool.m_strName);
+            menu->addAction(action);
+        }
+        return;
+    }
+}
+
+void CMainFrame::RegisterCommands()
+{
+    auto barToggle = [this](int id, QToolBar *CMainFrame::*bar) {
+        OnCommand(
+            id, [this, bar] { (this->*bar)->setVisible(!(this->*bar)->isVisible()); },
+            [this, bar](CCmdUI &ui) { ui.SetCheck((this->*bar) && (this->*bar)->isVisible()); });
+    };
+    barToggle(ID_VIEW_TOOLBAR, &CMainFrame::m_wndToolBar);
+    barToggle(ID_TOGGLE_VIEW_BAR, &CMainFrame::m_wndViewBar);
+    barToggle(ID_TOGGLE_DRAW_BAR, &CMainFrame::m_wndDrawBar);
+    barToggle(ID_TOGGLE_RETOUCH_BAR, &CMainFrame::m_wndRetouchBar);
+    OnCommand(
+        ID_VIEW_STATUS_BAR, [this] { m_wndStatusBar->setVisible(!m_wndStatusBar->isVisible()); },
+        [this](CCmdUI &ui) { ui.SetCheck(m_wndStatusBar && m_wndStatusBar->isVisible()); });
+
+    OnCommand(ID_CUSTOMIZE_TOOLBAR, [this] { OnCustomizeToolbar(); });
+    OnCommand(ID_FONTS_FOLDER, [this] { OnFontsFolder(); });
+    OnCommand(ID_CHARACTER_MAP, [this] { OnCharacterMap(); },
+              [](CCmdUI &ui) { ui.Enable(!CharacterMapProgram().isEmpty()); });
+    OnCommand(ID_IMPORT_BITMAP, [this] { OnImportBitmap(); }, [this](CCmdUI &ui) {
+        CDocTemplate *bitmap = m_pApp->FindTemplate(QStringLiteral("Kalmio BmpDocument"));
+        ui.Enable(bitmap && bitmap->CanOpen());
+    });
+
+    auto hasChildren = [this](CCmdUI &ui) { ui.Enable(!m_pMdiArea->subWindowList().isEmpty()); };
+    OnCommand(ID_WINDOW_CASCADE, [this] { m_pMdiArea->cascadeSubWindows(); }, hasChildren);
+    OnCommand(ID_WINDOW_TILE_HORZ, [this] { m_pMdiArea->tileSubWindows(); }, hasChildren);
+    OnCommand(ID_WINDOW_ARRANGE, [this] { m_pMdiArea->tileSubWindows(); }, hasChildren);
+    OnCommand(ID_WINDOW_NEW, [this] { OpenNewWindow(); },
+              [this](CCmdUI &ui) { ui.Enable(m_pMdiArea->activeSubWindow() != nullptr); });
+
+    OnCommand(ID_HELP_FINDER, [this] { ShowHelpContents(); });
+    OnCommand(ID_HELP, [this] { ShowHelpContents(); });
+    OnCommand(ID_DEFAULT_HELP, [this] { ShowHelpContents(); });
+    OnCommand(ID_CONTEXT_HELP, [] { QWhatsThis::enterWhatsThisMode(); });
+
+    for (size_t i = 0; i < m_pApp->m_aTools.size(); ++i)
+        OnCommand(m_pApp->m_aTools[i].m_nCommandId, [this, i] { RunUserTool(int(i)); });
+}
+
+bool CMainFrame::SendCommand(int id)
+{
+    return m_pRouter->Execute(id);
+}
+
+void CMainFrame::PostCommand(int id)
+{
+    QMetaObject::invokeMethod(this, [this, id] { SendCommand(id); }, Qt::QueuedConnection);
+}
+
+void CMainFrame::PostMessage(FrameMessage message, int wParam)
+{
+    switch (message)
+    {
+    case WM_CANCEL_BATCH_COPY:
+        QMetaObject::invokeMethod(this, &CMainFrame::OnCancelBatchCopy, Qt::QueuedConnection);
+        break;
+    case WM_BITMAP_IMPORT_DONE:
+        QMetaObject::invokeMethod(this, &CMainFrame::OnBitmapImportDone, Qt::QueuedConnection);
+        break;
+    case WM_GLYPH_OPENED:
+        QMetaObject::invokeMethod(this, [this, wParam] { OnRefreshFontViews(wParam); }, Qt::QueuedConnection);
+        break;
+    case WM_CHARINFO_APPLY:
+        QMetaObject::invokeMethod(this, &CMainFrame::OnCharInfoApplied, Qt::QueuedConnection);
+        break;
+    case WM_OPTIONS_APPLY:
+        QMetaObject::invokeMethod(this, &CMainFrame::OnEditOptionsApplied, Qt::QueuedConnection);
+        break;
+    }
+}
+
+void CMainFrame::OnCancelBatchCopy()
+{
+    m_nCopyStopRequest = 1;
+}
+
+void CMainFrame::OnBitmapImportDone()
+{
+    if (m_aImportPoints.size() > 10000 && !m_bPointNoticeOff)
+    {
+        CPointCountNoticeDlg notice(this);
+        notice.exec();
+        m_bPointNoticeOff = notice.m_bNoShowAgain;
+    }
+    // The traced outline goes to the font document's window once documents have one.
+    FindFontEditView();
+}
+
+void CMainFrame::OnRefreshFontViews(int)
+{
+    // The views repaint themselves from their document once character windows exist.
+    if (m_pCharListWnd)
+        m_pCharListWnd->update();
+}
+
+void CMainFrame::OnCharInfoApplied()
+{
+    // Applied by the active document once the character information sheet exists.
+}
+
+void CMainFrame::OnEditOptionsApplied()
+{
+    // Applied by the active document once the options sheet exists.
+}
+
+void CMainFrame::ShowStatusProgress(int mode, int position, const QString *text)
+{
+    m_wndStatusBar->ShowStatusProgress(mode, position, text);
+}
+
+bool CMainFrame::PumpWaitingMessages()
+{
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    if (g_quitPosted)
+        return false;
+    if (CKalmioApp *app = CKalmioApp::Instance(); app && app->MainFrame())
+        app->MainFrame()->Router()->UpdateToolBars();
+    return true;
+}
+
+QWidget *CMainFrame::FindFontEditView()
+{
+    const QList<QMdiSubWindow *> children = m_pMdiArea->subWindowList(QMdiArea::ActivationHistoryOrder);
+    QMdiSubWindow *active = m_pMdiArea->activeSubWindow();
+    if (!active)
+        return nullptr;
+    const qsizetype start = children.indexOf(active);
+    for (qsizetype i = 0; i < children.size(); ++i)
+    {
+        QMdiSubWindow *child = children[(start + i) % children.size()];
+        if (auto *routed = dynamic_cast<CRoutedChildFrame *>(child->widget()))
+            if (QWidget *view = routed->GetEditView())
+            {
+                m_pMdiArea->setActiveSubWindow(child);
+                return view;
+            }
+    }
+    return nullptr;
+}
+
+void CMainFrame::OpenNewWindow()
+{
+    // A second window on the same document comes from the document's template.
+    KalmioMessageBox(QString::fromUtf8("ｺﾏﾝﾄﾞの実行に失敗しました。"), MB_OK | MB_ICONEXCLAMATION, this);
+}
+
+void CMainFrame::OpenBitmapFile(const QString &path)
+{
+    CDocTemplate *bitmap = m_pApp->FindTemplate(QStringLiteral("Kalmio BmpDocument"));
+    if (!bitmap && !m_pApp->Templates().empty())
+        bitmap = m_pApp->Templates().back().get();
+    if (bitmap)
+        bitmap->OpenDocumentFile(path);
+}
+
+void CMainFrame::OnImportBitmap()
+{
+    const QString path = QFileDialog::getOpenFileName(
+        this, QString::fromUtf8("ﾋﾞｯﾄﾏｯﾌﾟの取り込み"), QString(),
+        QString::fromUtf8("ﾋﾞｯﾄﾏｯﾌﾟ ﾌｧｲﾙ (*.bmp *.BMP);;すべてのﾌｧｲﾙ (*)"));
+    if (!path.isEmpty())
+        OpenBitmapFile(path);
+}
+
+void CMainFrame::ShowPaletteAt(CPaletteToolBar *palette, bool show, int x, int y)
+{
+    if (!palette)
+        return;
+    palette->hide();
+    if (!show)
+        return;
+    palette->SetColumns(4);
+    palette->move(x, y);
+    palette->show();
+    palette->raise();
+}
+
+void CMainFrame::OpenShapePalette(int id, int x, int y)
+{
+    if (id == ID_TOOL_RECTANGLE)
+        ShowPaletteAt(m_wndRectPalette, true, x, y);
+    else if (id == ID_TOOL_ELLIPSE)
+        ShowPaletteAt(m_wndEllipsePalette, true, x, y);
+    SendCommand(id);
+}
+
+void CMainFrame::OnFontsFolder()
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::FontsLocation);
+    if (folder.isEmpty() || !QDir().mkpath(folder) || !QDesktopServices::openUrl(QUrl::fromLocalFile(folder)))
+        ShowErrorBox(QString::fromUtf8("実行に失敗しました。"));
+}
+
+void CMainFrame::OnCharacterMap()
+{
+    const QString program = CharacterMapProgram();
+    if (!program.isEmpty())
+        QProcess::startDetached(program, {});
+}
+
+void CMainFrame::ShowHelpContents()
+{
+    CHelpService::Instance().ShowContents(this);
+}
+
+void CMainFrame::RunUserTool(int index)
+{
+    if (index < 0 || size_t(index) >= m_pApp->m_aTools.size())
+        return;
+    const CToolInfo &tool = m_pApp->m_aTools[size_t(index)];
+    QStringList arguments = QProcess::splitCommand(tool.m_strCommandLine);
+    if (arguments.isEmpty())
+        return;
+    const QString program = arguments.takeFirst();
+    for (QChar flag : tool.m_strFlags)
+        if (flag == u'H' || flag == u'h')
+            arguments.append(QString::number(static_cast<long long>(winId())));
+    QProcess::startDetached(program, arguments);
+}
+
+// Window placement
+
+bool CMainFrame::LoadWindowPos(WindowPlacement &placement)
+{
+    QString text;
+    if (!m_pApp->GetRegString(kFrameWindow, QStringLiteral("WindowPos"), text))
+        return false;
+    const auto parsed = WindowPlacement::Parse(text);
+    if (!parsed)
+        return false;
+    placement = *parsed;
+    return true;
+}
+
+void CMainFrame::SaveWindowPos(const WindowPlacement &placement)
+{
+    m_pApp->SetRegString(kFrameWindow, QStringLiteral("WindowPos"), placement.Format());
+}
+
+void CMainFrame::RestoreWindowPlacement(uint32_t showCmd)
+{
+    WindowPlacement placement;
+    if ((showCmd == WindowPlacement::SW_SHOWNORMAL || showCmd == WindowPlacement::SW_SHOWDEFAULT) &&
+        LoadWindowPos(placement))
+    {
+        const bool maximised = placement.showCmd == WindowPlacement::SW_SHOWMAXIMIZED;
+        const bool alone = !m_pApp->InstanceBus() || !m_pApp->InstanceBus()->AnotherInstanceExists();
+        if (maximised || alone)
+        {
+            const QRect rect = placement.NormalRect();
+            if (rect.width() > 0 && rect.height() > 0)
+                setGeometry(rect);
+            if (maximised)
+                showCmd = WindowPlacement::SW_SHOWMAXIMIZED;
+        }
+    }
+    else if (!LoadWindowPos(placement))
+        resize(1024, 768);
+    if (showCmd == WindowPlacement::SW_SHOWMAXIMIZED)
+        showMaximized();
+    else if (showCmd == WindowPlacement::SW_SHOWMINIMIZED)
+        showMinimized();
+    else
+        show();
+}
+
+// Toolbar state
+
+QList<int> CMainFrame::ToolbarButtons() const
+{
+    QList<int> ids;
+    for (QAction *action : m_wndToolBar->actions())
+        ids.append(action->isSeparator() ? 0 : CCommandRouter::CommandId(action));
+    return ids;
+}
+
+void CMainFrame::SetToolbarButtons(const QList<int> &ids)
+{
+    m_wndToolBar->clear();
+    for (int id : ids)
+    {
+        if (id == 0)
+            m_wndToolBar->addSeparator();
+        else
+            m_wndToolBar->addAction(m_pRouter->Action(id));
+    }
+}
+
+void CMainFrame::SaveToolbarButtons()
+{
+    QStringList ids;
+    for (int id : ToolbarButtons())
+        ids.append(QString::number(id));
+    m_pApp->SetRegString(kSettings, kToolBarValue, ids.join(u' '));
+}
+
+bool CMainFrame::RestoreToolbarButtons()
+{
+    QString text;
+    if (!m_pApp->GetRegString(kSettings, kToolBarValue, text))
+        return false;
+    QList<int> ids;
+    for (const QString &field : text.split(u' ', Qt::SkipEmptyParts))
+    {
+        bool ok = false;
+        const int id = field.toInt(&ok);
+        // Only buttons of the customise table (or separators) come back.
+        bool known = id == 0;
+        for (int i = 0; i < kCustomizeButtonCount && !known; ++i)
+            known = CustomizeButtonCommand(i) == id;
+        if (!ok || !known)
+            return false;
+        ids.append(id);
+    }
+    SetToolbarButtons(ids);
+    return true;
+}
+
+void CMainFrame::OnCustomizeToolbar()
+{
+    SaveToolbarButtons(); // the state that Reset goes back to
+    CToolbarCustomizeDlg dlg(this);
+    dlg.exec();
+}
+
+// Closing
+
+bool CMainFrame::IsClosingRefused()
+{
+    if (m_bMacroRunning)
+    {
+        KalmioMessageBox(QString::fromUtf8("マクロを実行中です。終了するまでお待ちください。"), MB_OK, this);
+        return true;
+    }
+    if (m_bBatchCopying)
+    {
+        if (KalmioMessageBox(QString::fromUtf8("一括コピーを中止しますか？"), MB_YESNO | MB_ICONQUESTION, this) != IDNO)
+            m_nCopyStopRequest = 2;
+        return true;
+    }
+    return false;
+}
+
+void CMainFrame::closeEvent(QCloseEvent *event)
+{
+    if (IsClosingRefused())
+    {
+        event->ignore();
+        return;
+    }
+    WindowPlacement placement;
+    placement.flags = isMaximized() ? WindowPlacement::WPF_RESTORETOMAXIMIZED : 0;
+    placement.showCmd = isMaximized()   ? WindowPlacement::SW_SHOWMAXIMIZED
+                        : isMinimized() ? WindowPlacement::SW_SHOWMINIMIZED
+                                        : WindowPlacement::SW_SHOWNORMAL;
+    placement.SetNormalRect(isMaximized() || isMinimized() ? normalGeometry() : geometry());
+    SaveWindowPos(placement);
+    SaveToolbarButtons();
+    m_pApp->SetRegString(kBarStateSection, QStringLiteral("BarState"), QString::fromLatin1(saveState().toBase64()));
+    for (const auto &docTemplate : m_pApp->Templates())
+        if (!docTemplate->SaveAllModified())
+        {
+            event->ignore();
+            return;
+        }
+    m_wndRectPalette->hide();
+    m_wndEllipsePalette->hide();
+    event->accept();
+    g_quitPosted = true;
+    QCoreApplication::quit();
+}
+
+bool CMainFrame::OnQueryEndSession()
+{
+    for (const auto &docTemplate : m_pApp->Templates())
+        if (!docTemplate->SaveAllModified())
+            return false;
+    if (m_bBatchCopying)
+    {
+        if (KalmioMessageBox(QString::fromUtf8("一括コピーを中止しますか？"), MB_YESNO | MB_ICONQUESTION, this) == IDYES)
+            m_nCopyStopRequest = 3;
+        return false;
+    }
+    return !m_bTracing;
+}
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void CMainFrame::dropEvent(QDropEvent *event)
+{
+    for (const QUrl &url : event->mimeData()->urls())
+        if (url.isLocalFile())
+            m_pApp->OpenFontFile(url.toLocalFile());
+    event->acceptProposedAction();
+}

@@ -1,0 +1,142 @@
+#pragma once
+
+#include "app/WindowPlacement.h"
+#include "document/OutlinePoint.h"
+#include "platform/CommandTarget.h"
+
+#include <QMainWindow>
+
+#include <span>
+
+#include <vector>
+
+class CCommandRouter;
+class CFontBitmapDoc;
+class CKalmioApp;
+class CKalmioDoc;
+class CPaletteToolBar;
+class CProgressStatusBar;
+class QMdiArea;
+class QMdiSubWindow;
+class QToolBar;
+
+// Private messages posted to the main window (queued calls; none carries a pointer).
+enum FrameMessage : unsigned {
+    WM_CANCEL_BATCH_COPY = 0x464,
+    WM_BITMAP_IMPORT_DONE = 0x465,
+    WM_GLYPH_OPENED = 0x467,
+    WM_CHARINFO_APPLY = 0x46A,
+    WM_OPTIONS_APPLY = 0x46B,
+};
+
+// The program's main window: MDI children, menus and toolbars, status bar with progress,
+// and the state the other parts share through it.
+class CMainFrame : public QMainWindow, public CCommandTarget
+{
+    Q_OBJECT
+
+public:
+    explicit CMainFrame(CKalmioApp *app);
+    ~CMainFrame() override;
+
+    // Creates bars, menus and status bar and restores the toolbar state; false fails
+    // the start-up.
+    bool Create();
+
+    // Services for the long operations
+    void ShowStatusProgress(int mode, int position = 0, const QString *text = nullptr);
+    // Works off the waiting events and the idle update; false once the program is
+    // ending, so that loops stop.
+    static bool PumpWaitingMessages();
+
+    // Commands through the chain: Send runs at once, Post when the event loop comes back.
+    bool SendCommand(int id);
+    void PostCommand(int id);
+    void PostMessage(FrameMessage message, int wParam = 0);
+    CCommandRouter *Router() const { return m_pRouter; }
+    std::vector<CCommandTarget *> CommandChain();
+
+    QMdiArea *MdiArea() const { return m_pMdiArea; }
+    // The outline view of a font document child, activating that child; null when none.
+    QWidget *FindFontEditView();
+    void OpenNewWindow();
+    void OpenBitmapFile(const QString &path);
+    void ShowPaletteAt(CPaletteToolBar *palette, bool show, int x, int y);
+    void OpenShapePalette(int id, int x, int y);
+
+    // Window placement in "FrameWindow" / "WindowPos"
+    bool LoadWindowPos(WindowPlacement &placement);
+    void SaveWindowPos(const WindowPlacement &placement);
+    void RestoreWindowPlacement(uint32_t showCmd);
+
+    // The standard toolbar's buttons in "Settings" / "Tool Bar", and the customise table
+    void SaveToolbarButtons();
+    bool RestoreToolbarButtons();
+    QList<int> ToolbarButtons() const;
+    void SetToolbarButtons(const QList<int> &ids);
+    void OnCustomizeToolbar();
+
+    bool OnQueryEndSession();
+    void RunUserTool(int index);
+
+    // Shared state
+    unsigned m_cfOutline = 0;
+    unsigned m_cfRichText = 0;
+    std::vector<COutlinePoint> m_aImportPoints;
+    int m_nImportWidth = 0;
+    bool m_bTracing = false;
+    bool m_bFileCopyInstance = false;
+    bool m_bBatchCopying = false;
+    bool m_bGaijiMode = false;
+    bool m_bEudcFileCreated = false;
+    QWidget *m_pCharListWnd = nullptr;
+    int m_nFontDocCount = 0;
+    CKalmioDoc *m_pFontDoc = nullptr;
+    CFontBitmapDoc *m_pBitmapDoc = nullptr;
+    QString m_strEudcLinkFace;
+    QString m_strEudcViewFace;
+    bool m_bMacroRunning = false;
+    bool m_bMacroStop = false;
+    CProgressStatusBar *m_wndStatusBar = nullptr;
+    QToolBar *m_wndToolBar = nullptr;
+    QToolBar *m_wndViewBar = nullptr;
+    QToolBar *m_wndRetouchBar = nullptr;
+    QToolBar *m_wndDrawBar = nullptr;
+    CPaletteToolBar *m_wndRectPalette = nullptr;
+    CPaletteToolBar *m_wndEllipsePalette = nullptr;
+    int m_nCopyStopRequest = 0;
+    bool m_bPointNoticeOff = false;
+    bool m_bCopyAllCodes = true;
+    bool m_bCopySameCode = true;
+    int m_nCopyCodeKind = 1;
+    QString m_strLastMacro;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+
+private Q_SLOTS:
+    void OnCancelBatchCopy();
+    void OnBitmapImportDone();
+    void OnRefreshFontViews(int wParam);
+    void OnCharInfoApplied();
+    void OnEditOptionsApplied();
+
+private:
+    QToolBar *MakeToolBar(const QString &name, const char *title, std::span<const int> buttons);
+    CPaletteToolBar *MakePalette(std::span<const int> buttons);
+    void RegisterCommands();
+    void AppendUserToolItems();
+    void ShowMenuOfActiveChild();
+    bool IsClosingRefused();
+    void OnFontsFolder();
+    void OnCharacterMap();
+    void OnImportBitmap();
+    void ShowHelpContents();
+
+    CKalmioApp *m_pApp;
+    CCommandRouter *m_pRouter;
+    QMdiArea *m_pMdiArea;
+    bool m_bShowingDocumentMenu = false;
+};

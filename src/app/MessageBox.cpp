@@ -1,0 +1,78 @@
+#include "app/MessageBox.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace {
+
+MessageBoxHandler &Handler()
+{
+    static MessageBoxHandler handler;
+    return handler;
+}
+
+QMessageBox::Icon IconOf(unsigned type)
+{
+    switch (type & 0xF0)
+    {
+    case MB_ICONSTOP: return QMessageBox::Critical;
+    case MB_ICONQUESTION: return QMessageBox::Question;
+    case MB_ICONEXCLAMATION: return QMessageBox::Warning;
+    case MB_ICONINFORMATION: return QMessageBox::Information;
+    default: return QMessageBox::NoIcon;
+    }
+}
+
+} // namespace
+
+MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler)
+{
+    return std::exchange(Handler(), std::move(handler));
+}
+
+int KalmioMessageBox(const QString &text, unsigned type, QWidget *parent)
+{
+    if (Handler())
+        return Handler()(text, type);
+    QMessageBox box(IconOf(type), QStringLiteral("Kalmio"), text, QMessageBox::NoButton,
+                    parent ? parent : QApplication::activeWindow());
+    struct Choice
+    {
+        const char *label;
+        int answer;
+        QMessageBox::ButtonRole role;
+    };
+    std::vector<Choice> choices;
+    switch (type & 0xF)
+    {
+    case MB_OKCANCEL:
+        choices = {{"OK", IDOK, QMessageBox::AcceptRole}, {"ｷｬﾝｾﾙ", IDCANCEL, QMessageBox::RejectRole}};
+        break;
+    case MB_YESNOCANCEL:
+        choices = {{"はい(&Y)", IDYES, QMessageBox::YesRole}, {"いいえ(&N)", IDNO, QMessageBox::NoRole},
+                   {"ｷｬﾝｾﾙ", IDCANCEL, QMessageBox::RejectRole}};
+        break;
+    case MB_YESNO:
+        choices = {{"はい(&Y)", IDYES, QMessageBox::YesRole}, {"いいえ(&N)", IDNO, QMessageBox::NoRole}};
+        break;
+    default:
+        choices = {{"OK", IDOK, QMessageBox::AcceptRole}};
+        break;
+    }
+    std::vector<std::pair<QAbstractButton *, int>> buttons;
+    for (const Choice &choice : choices)
+        buttons.emplace_back(box.addButton(QString::fromUtf8(choice.label), choice.role), choice.answer);
+    box.setDefaultButton(static_cast<QPushButton *>(buttons.front().first));
+    box.exec();
+    for (const auto &[button, answer] : buttons)
+        if (box.clickedButton() == button)
+            return answer;
+    // Closed by Escape or the close box: the answer of the cancelling button.
+    return (type & 0xF) == MB_YESNO ? IDNO : (type & 0xF) == MB_OK ? IDOK : IDCANCEL;
+}
+
+void ShowErrorBox(const QString &text)
+{
+    KalmioMessageBox(text, MB_OK | MB_ICONSTOP);
+}
