@@ -53,12 +53,20 @@ void CKalmioDialog::OnInitDialog()
     UpdateData(false);
 }
 
+void CKalmioDialog::setVisible(bool visible)
+{
+    // The caption's help button must be chosen before the window appears: changing
+    // the flags of a shown window hides it again.
+    if (visible && !m_bInitialised)
+        setWindowFlag(Qt::WindowContextHelpButtonHint, !GetHelpIDs().empty());
+    QDialog::setVisible(visible);
+}
+
 void CKalmioDialog::showEvent(QShowEvent *event)
 {
     if (!m_bInitialised)
     {
         m_bInitialised = true;
-        setWindowFlag(Qt::WindowContextHelpButtonHint, !GetHelpIDs().empty());
         WatchForHelp(this);
         OnInitDialog();
     }
@@ -110,8 +118,10 @@ void CKalmioDialog::AskHelp(QWidget *control)
     if (GetHelpIDs().empty() || !control)
         return;
     const uint32_t topic = TopicOf(control);
-    // A control the table does not list gets the help file's "no help" text.
-    CHelpService::Instance().ShowTopic(topic, control);
+    // A control marked without help shows nothing; one the table does not list gets
+    // the help file's "no help" text.
+    if (topic != kNoHelp)
+        CHelpService::Instance().ShowTopic(topic, control);
 }
 
 void CKalmioDialog::WatchForHelp(QObject *object)

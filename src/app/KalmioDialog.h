@@ -41,6 +41,7 @@ public:
     uint32_t TopicOf(const QWidget *control) const;
 
     void accept() override;
+    void setVisible(bool visible) override;
 
 protected:
     // First show: loads the fields into the controls.

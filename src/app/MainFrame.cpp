@@ -68,6 +68,8 @@ CMainFrame::CMainFrame(CKalmioApp *app)
 
 CMainFrame::~CMainFrame()
 {
+    // The children go after this object's own part is gone: no more menu switching.
+    disconnect(m_pMdiArea, nullptr, this, nullptr);
     delete m_pCharListWnd;
 }
 

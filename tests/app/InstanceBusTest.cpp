@@ -1,0 +1,149 @@
+#include "app/InstanceBus.h"
+
+#include <QCoreApplication>
+#include <QDBusConnectionInterface>
+#include <QDBusInterface>
+#include <QDBusReply>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// A session bus of the test's own, so that instances of other tests running at the same
+// time never see these ones.
+class PrivateBus
+{
+public:
+    PrivateBus()
+    {
+        m_daemon.setProgram(QStringLiteral("dbus-daemon"));
+        m_daemon.setArguments({QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
+        m_daemon.start();
+        if (m_daemon.waitForStarted(5000) && m_daemon.waitForReadyRead(5000))
+            m_address = QString::fromUtf8(m_daemon.readLine()).trimmed();
+    }
+    ~PrivateBus()
+    {
+        m_daemon.terminate();
+        m_daemon.waitForFinished(3000);
+    }
+    const QString &Address() const { return m_address; }
+    QDBusConnection Connect(const QString &name) { return QDBusConnection::connectToBus(m_address, name); }
+
+private:
+    QProcess m_daemon;
+    QString m_address;
+};
+
+bool WaitFor(const std::function<bool()> &condition, int milliseconds = 10000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition())
+    {
+        if (timer.elapsed() > milliseconds)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(10);
+    }
+    return true;
+}
+
+} // namespace
+
+TEST(InstanceBus, TheSecondInstanceFindsTheFirstAndQuitAllReachesBoth)
+{
+    PrivateBus bus;
+    ASSERT_FALSE(bus.Address().isEmpty());
+    {
+        CInstanceBus first(bus.Connect(QStringLiteral("first")), QStringLiteral("a"));
+        CInstanceBus second(bus.Connect(QStringLiteral("second")), QStringLiteral("b"));
+        ASSERT_TRUE(first.Connect());
+        EXPECT_FALSE(first.AnotherInstanceExists());
+        first.QueueForWellKnownName();
+        ASSERT_TRUE(second.Connect());
+        EXPECT_TRUE(second.AnotherInstanceExists());
+        second.QueueForWellKnownName();
+        EXPECT_FALSE(first.AnotherInstanceExists()) << "the owner does not count itself";
+        EXPECT_EQ(first.InstanceNames(), (QStringList{first.OwnName(), second.OwnName()}));
+
+        int firstQuits = 0, secondQuits = 0;
+        QObject::connect(&first, &CInstanceBus::quitRequested, [&] { ++firstQuits; });
+        QObject::connect(&second, &CInstanceBus::quitRequested, [&] { ++secondQuits; });
+        second.CloseAllInstances();
+        EXPECT_EQ(secondQuits, 0) << "this instance's request is queued too";
+        EXPECT_TRUE(WaitFor([&] { return firstQuits == 1 && secondQuits == 1; }));
+    }
+    QDBusConnection::disconnectFromBus(QStringLiteral("first"));
+    QDBusConnection::disconnectFromBus(QStringLiteral("second"));
+}
+
+TEST(InstanceBus, WithoutABusTheProgramRunsAlone)
+{
+    CInstanceBus alone(QDBusConnection(QStringLiteral("no such connection")), QStringLiteral("x"));
+    EXPECT_FALSE(alone.Connect());
+    EXPECT_FALSE(alone.AnotherInstanceExists());
+    EXPECT_TRUE(alone.InstanceNames().isEmpty());
+    int quits = 0;
+    QObject::connect(&alone, &CInstanceBus::quitRequested, [&] { ++quits; });
+    alone.CloseAllInstances();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(quits, 1) << "quit-all still closes this instance";
+}
+
+TEST(InstanceBus, QuitAllFromEitherProgramClosesBoth)
+{
+    PrivateBus bus;
+    ASSERT_FALSE(bus.Address().isEmpty());
+    QTemporaryDir home;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.Address());
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+    QDBusConnection probe = bus.Connect(QStringLiteral("probe"));
+    const QString program = QStringLiteral(KALMIO_PROGRAM_DIR "/kalmio");
+
+    for (int quitFrom : {0, 1})
+    {
+        std::unique_ptr<QProcess> instances[2];
+        QString names[2];
+        for (int i = 0; i < 2; ++i)
+        {
+            instances[i] = std::make_unique<QProcess>();
+            instances[i]->setProcessEnvironment(environment);
+            instances[i]->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            instances[i]->start(program, {});
+            ASSERT_TRUE(instances[i]->waitForStarted(10000));
+            names[i] = CInstanceBus::WellKnownName() + QStringLiteral(".Instance.p%1").arg(instances[i]->processId());
+            // The second starts once the first holds the well-known name.
+            ASSERT_TRUE(WaitFor([&] {
+                return probe.interface()->isServiceRegistered(names[i]).value() &&
+                       probe.interface()->isServiceRegistered(CInstanceBus::WellKnownName()).value();
+            })) << "instance " << i << " never came up";
+        }
+        QThread::msleep(200); // the second has queued for the name after showing its window
+        for (int i = 0; i < 2; ++i)
+        {
+            QDBusInterface instance(names[i], CInstanceBus::ObjectPath(), QStringLiteral("org.kalmio.Kalmio.Instance"), probe);
+            QDBusReply<bool> found = instance.call(QStringLiteral("FoundOtherInstance"));
+            ASSERT_TRUE(found.isValid()) << found.error().message().toStdString();
+            EXPECT_EQ(found.value(), i == 1) << "instance " << i;
+        }
+        QDBusInterface from(names[quitFrom], CInstanceBus::ObjectPath(), QStringLiteral("org.kalmio.Kalmio.Instance"), probe);
+        from.call(QDBus::NoBlock, QStringLiteral("QuitAll"));
+        for (auto &instance : instances)
+        {
+            EXPECT_TRUE(instance->waitForFinished(20000));
+            EXPECT_EQ(instance->exitStatus(), QProcess::NormalExit);
+            EXPECT_EQ(instance->exitCode(), 0);
+        }
+    }
+    QDBusConnection::disconnectFromBus(QStringLiteral("probe"));
+}
