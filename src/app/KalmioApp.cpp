@@ -7,6 +7,8 @@
 #include "app/MainFrame.h"
 #include "app/RecentFileList.h"
 #include "app/WindowPlacement.h"
+#include "platform/DebugLog.h"
+#include "platform/ProgramFiles.h"
 
 #include <QApplication>
 #include <QDir>
@@ -29,17 +31,6 @@ const char *const kFontDocString =
     "\nKalmio\nKalmio\nTrueTypeﾌｫﾝﾄﾌｧｲﾙ (*.ttf)\n.TTF\nKalmio.Document\nKalmio Document";
 const char *const kBitmapDocString = "\n\n\n\n.BMP\nKalmio.BmpDocument\nKalmio BmpDocument";
 
-QSettings &Store()
-{
-    static QSettings settings(QSettings::IniFormat, QSettings::UserScope,
-                              QStringLiteral("Veloran"), QStringLiteral("Kalmio"));
-    return settings;
-}
-
-QString Key(const QString &section, const QString &name)
-{
-    return QStringLiteral("2.90/%1/%2").arg(section, name);
-}
 
 } // namespace
 
@@ -61,43 +52,47 @@ CKalmioApp *CKalmioApp::Instance() { return g_app; }
 
 QString CKalmioApp::ProgramFolder()
 {
-    return g_programFolder.isEmpty() ? QCoreApplication::applicationDirPath() : g_programFolder;
+    return g_programFolder.isEmpty() ? QString::fromStdString(GetProgramFolder().string()) : g_programFolder;
 }
 
 void CKalmioApp::SetProgramFolder(const QString &folder) { g_programFolder = folder; }
 
 bool CKalmioApp::SetRegDword(const QString &section, const QString &name, uint32_t value)
 {
-    Store().setValue(Key(section, name), value);
-    Store().sync();
-    return Store().status() == QSettings::NoError;
+    return m_settings.SetRegDword(section.toStdString(), name.toStdString(), value);
 }
 
-bool CKalmioApp::GetRegDword(const QString &section, const QString &name, uint32_t &value)
+bool CKalmioApp::GetRegDword(const QString &section, const QString &name, uint32_t &value) const
 {
-    const QVariant stored = Store().value(Key(section, name));
-    bool ok = false;
-    const uint32_t number = stored.toUInt(&ok);
-    if (!stored.isValid() || !ok)
-        return false;
-    value = number;
-    return true;
+    return m_settings.GetRegDword(section.toStdString(), name.toStdString(), value);
 }
 
 bool CKalmioApp::SetRegString(const QString &section, const QString &name, const QString &text)
 {
-    Store().setValue(Key(section, name), text);
-    Store().sync();
-    return Store().status() == QSettings::NoError;
+    return m_settings.SetRegString(section.toStdString(), name.toStdString(), text.toStdString());
 }
 
-bool CKalmioApp::GetRegString(const QString &section, const QString &name, QString &text)
+bool CKalmioApp::GetRegString(const QString &section, const QString &name, QString &text) const
 {
-    const QVariant stored = Store().value(Key(section, name));
-    if (!stored.isValid())
+    std::string stored;
+    if (!m_settings.GetRegString(section.toStdString(), name.toStdString(), stored))
         return false;
-    // An unquoted comma value comes back as a list.
-    text = stored.typeId() == QMetaType::QStringList ? stored.toStringList().join(u',') : stored.toString();
+    text = QString::fromStdString(stored);
+    return true;
+}
+
+bool CKalmioApp::SetRegBinary(const QString &section, const QString &name, const QByteArray &bytes)
+{
+    return m_settings.SetRegBinary(section.toStdString(), name.toStdString(),
+                                   std::vector<uint8_t>(bytes.begin(), bytes.end()));
+}
+
+bool CKalmioApp::GetRegBinary(const QString &section, const QString &name, QByteArray &bytes) const
+{
+    std::vector<uint8_t> stored;
+    if (!m_settings.GetRegBinary(section.toStdString(), name.toStdString(), stored))
+        return false;
+    bytes = QByteArray(reinterpret_cast<const char *>(stored.data()), qsizetype(stored.size()));
     return true;
 }
 
@@ -112,12 +107,9 @@ void CKalmioApp::StartLog(bool requested)
                              .filePath(QStringLiteral("LOG.txt"));
     const Qt::KeyboardModifiers held = QGuiApplication::queryKeyboardModifiers();
     m_bLogging = requested || ((held & Qt::ShiftModifier) && (held & Qt::ControlModifier));
-    if (!m_bLogging)
-        return;
-    QDir().mkpath(QFileInfo(m_strLogPath).absolutePath());
-    QFile log(m_strLogPath);
-    if (log.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        log.close();
+    if (m_bLogging)
+        QDir().mkpath(QFileInfo(m_strLogPath).absolutePath());
+    InitLog(m_bLogging, m_strLogPath.toStdString());
 }
 
 bool CKalmioApp::InitInstance(const QStringList &arguments)

@@ -5,6 +5,7 @@
 #include "app/KalmioCommandLineInfo.h"
 #include "app/ToolInfo.h"
 #include "platform/CommandTarget.h"
+#include "platform/Settings.h"
 
 #include <QObject>
 #include <QString>
@@ -44,9 +45,12 @@ public:
     // The settings store, section "Settings" or "FrameWindow" and the framework's own
     // profile sections. A missing value leaves the caller's default and returns false.
     bool SetRegDword(const QString &section, const QString &name, uint32_t value);
-    bool GetRegDword(const QString &section, const QString &name, uint32_t &value);
+    bool GetRegDword(const QString &section, const QString &name, uint32_t &value) const;
     bool SetRegString(const QString &section, const QString &name, const QString &text);
-    bool GetRegString(const QString &section, const QString &name, QString &text);
+    bool GetRegString(const QString &section, const QString &name, QString &text) const;
+    bool SetRegBinary(const QString &section, const QString &name, const QByteArray &bytes);
+    bool GetRegBinary(const QString &section, const QString &name, QByteArray &bytes) const;
+    CSettingsStore &Settings() { return m_settings; }
 
     // Commands of the application
     void OnAppAbout();
@@ -86,6 +90,7 @@ private:
     void RegisterCommands();
     void OnQueryEndSession(QSessionManager &manager);
 
+    CSettingsStore m_settings;
     std::vector<std::unique_ptr<CDocTemplate>> m_templates;
     std::unique_ptr<CRecentFileList> m_pRecentFiles;
     CInstanceBus *m_pInstanceBus = nullptr;

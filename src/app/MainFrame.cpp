@@ -41,7 +41,7 @@ const QString kSettings = QStringLiteral("Settings");
 const QString kFrameWindow = QStringLiteral("FrameWindow");
 const QString kToolBarValue = QStringLiteral("Tool Bar");
 // The framework's profile of the bars' docking state.
-const QString kBarStateSection = QStringLiteral("2.90\\Tool");
+const QString kBarStateSection = QStringLiteral("Tool");
 
 // The program that stands in for the character map, when one is installed.
 QString CharacterMapProgram()
@@ -133,9 +133,9 @@ bool CMainFrame::Create()
     m_cfRichText = 2;
 
     RestoreToolbarButtons();
-    QString barState;
-    if (m_pApp->GetRegString(kBarStateSection, QStringLiteral("BarState"), barState))
-        restoreState(QByteArray::fromBase64(barState.toLatin1()));
+    QByteArray barState;
+    if (m_pApp->GetRegBinary(kBarStateSection, QStringLiteral("BarState"), barState))
+        restoreState(barState);
 
     ShowPaletteAt(m_wndRectPalette, false, 0, 0);
     ShowPaletteAt(m_wndEllipsePalette, false, 0, 0);
@@ -474,14 +474,15 @@ void CMainFrame::SaveToolbarButtons()
     QStringList ids;
     for (int id : ToolbarButtons())
         ids.append(QString::number(id));
-    m_pApp->SetRegString(kSettings, kToolBarValue, ids.join(u' '));
+    m_pApp->SetRegBinary(kSettings, kToolBarValue, ids.join(u' ').toLatin1());
 }
 
 bool CMainFrame::RestoreToolbarButtons()
 {
-    QString text;
-    if (!m_pApp->GetRegString(kSettings, kToolBarValue, text))
+    QByteArray bytes;
+    if (!m_pApp->GetRegBinary(kSettings, kToolBarValue, bytes))
         return false;
+    const QString text = QString::fromLatin1(bytes);
     QList<int> ids;
     for (const QString &field : text.split(u' ', Qt::SkipEmptyParts))
     {
@@ -495,6 +496,8 @@ bool CMainFrame::RestoreToolbarButtons()
             return false;
         ids.append(id);
     }
+    if (ids.isEmpty())
+        return false;
     SetToolbarButtons(ids);
     return true;
 }
@@ -539,7 +542,7 @@ void CMainFrame::closeEvent(QCloseEvent *event)
     placement.SetNormalRect(isMaximized() || isMinimized() ? normalGeometry() : geometry());
     SaveWindowPos(placement);
     SaveToolbarButtons();
-    m_pApp->SetRegString(kBarStateSection, QStringLiteral("BarState"), QString::fromLatin1(saveState().toBase64()));
+    m_pApp->SetRegBinary(kBarStateSection, QStringLiteral("BarState"), saveState());
     for (const auto &docTemplate : m_pApp->Templates())
         if (!docTemplate->SaveAllModified())
         {

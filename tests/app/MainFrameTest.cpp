@@ -320,9 +320,9 @@ TEST_F(MainFrameTest, CustomiseTableAndSavedButtons)
     frame->SetToolbarButtons(standard);
     ASSERT_TRUE(frame->RestoreToolbarButtons());
     EXPECT_EQ(frame->ToolbarButtons(), (QList<int>{ID_FILE_OPEN, 0, ID_HELP_FINDER}));
-    app.SetRegString(QStringLiteral("Settings"), QStringLiteral("Tool Bar"), QStringLiteral("57601 99999"));
+    app.SetRegBinary(QStringLiteral("Settings"), QStringLiteral("Tool Bar"), "57601 99999");
     EXPECT_FALSE(frame->RestoreToolbarButtons()) << "an unknown button keeps the toolbar";
-    app.SetRegString(QStringLiteral("Settings"), QStringLiteral("Tool Bar"), QString());
+    app.SetRegBinary(QStringLiteral("Settings"), QStringLiteral("Tool Bar"), QByteArray());
 }
 
 TEST_F(MainFrameTest, UserToolsGetTheWindowHandleAsArguments)
