@@ -73,6 +73,8 @@ public:
     // inActiveWindow, else in a new window or after a font was read.
     virtual void PostGlyphOpened(bool inActiveWindow) = 0;
     virtual void SetMainWindowTitle(const std::string &title) = 0;
+    // Repaints the character list window when it is open (its glyphs changed).
+    virtual void RefreshCharList() = 0;
 };
 
 // Shows the wait cursor for the life of the object.

@@ -2,6 +2,7 @@
 
 #include "document/ByteFile.h"
 #include "document/CharData.h"
+#include "document/HintGenerator.h"
 #include "document/tables/CmapTable.h"
 #include "document/tables/HeadTable.h"
 #include "document/tables/HheaTable.h"
@@ -233,6 +234,60 @@ public:
     std::vector<CGlyphEditState> m_aEditRecord;     // one default record from construction
     int m_nCurRecord = 0;
 
+    // ---- Writing the font (FontWriter.cpp) --------------------------------------------
+    static constexpr const char *kNotSavableMessage =
+        "本プログラムで作成したフォントでないため保存できません。";
+
+    // The box of the points of an outline that are written; all 0 when there are none.
+    struct GlyphBox {
+        int16_t xMin = 0, yMin = 0, xMax = 0, yMax = 0;
+        friend bool operator==(const GlyphBox &, const GlyphBox &) = default;
+    };
+
+    // Writes the changed characters and every derived table value into image, a whole
+    // copy of the font file whose directory the document has read. Refused, with its
+    // message and nothing written: a font that is not savable, a layout the writer cannot
+    // keep (glyf not last, unknown tables, glyph data out of order, a short loca that
+    // would overflow, a name string without room), a gaiji outline beyond its range
+    // (m_bSaveAborted). A refusal or a failure (memory, a file exception, which is passed
+    // on) leaves the table model and every m_bChanged as they were. On success the model
+    // is the image's and every m_bChanged is clear; RevertFontWrite puts the old model and
+    // flags back when the image could not be stored.
+    bool WriteFont(CByteFile &image);
+    void RevertFontWrite();
+
+    // The glyph data of an outline (contours that are not closed left out, with its glyph
+    // program, padded to 4 bytes; empty without contours) moved by xShift in x, and the
+    // box of what it holds. The record keeps its points.
+    std::vector<uint8_t> EncodeSimpleGlyph(const CGlyphEditState &record, int xShift, GlyphBox &box);
+    // Marks with PT_SKIP every point that is not in a closed contour (a one-point contour
+    // is open); returns the number of points left to write.
+    static int MarkOpenContours(std::vector<COutlinePoint> &points);
+    static int CountContours(const std::vector<COutlinePoint> &points);
+    static void ClearSkipMarks(std::vector<COutlinePoint> &points);
+    static GlyphBox GetOutlineBox(const std::vector<COutlinePoint> &points);
+    // The glyph program of points into m_aInstruction; its length, 0 when too long.
+    size_t MakeGlyphInstruction(const std::vector<COutlinePoint> &points);
+    // maxp, hhea, vhea and head summaries from the glyphs in image.
+    void RecalcFontMetrics(CByteFile &image);
+    int16_t CalcAvgCharWidth() const;
+    // The five font strings into the name records.
+    void UpdateNameStrings();
+    void WriteName(CByteFile &image) const;
+    void WriteTableRecord(CByteFile &image, int index) const;
+    void WriteTableDirectory(CByteFile &image, bool seek) const;
+    uint32_t CalcTableChecksumInFile(CByteFile &image, int index) const;
+    void UpdateTableChecksums(CByteFile &image);
+    uint32_t SumTableChecksums() const;
+    void FinishFontChecksums(CByteFile &image);
+    // The notice about an outline beyond m_nPointLimit; its check sets m_bNoBoundsWarning.
+    void WarnGlyphBounds(const CGlyphEditState &record, bool vertical, const GlyphBox &box);
+
+    std::vector<uint8_t> m_aInstruction;            // the glyph program made last
+    int m_nPointLimit[4] = {-1024, 4096, -1024, 2048};  // x min, x max, y min, y max
+    bool m_bNoBoundsWarning = false;
+    bool m_bSaveAborted = false;                    // the gaiji range stopped the last save
+
 private:
     // Reading (KalmioDocReader.cpp).
     bool ReadFontFile(CByteFile &file);
@@ -256,6 +311,45 @@ private:
     bool SetCompositeGlyphData(CGlyphEditState &record, CByteFile &file);
     bool ReportMalformedGlyph(CGlyphEditState &record);
     static void MoveToLsb(CGlyphEditState &record, int16_t xMin, int16_t lsb);
+
+    // Writing (FontWriter.cpp).
+    struct GlyphRewrites {
+        std::vector<std::vector<uint8_t>> data;     // per glyph: its new data
+        std::vector<bool> rewritten;
+        size_t first = 0;                           // the lowest glyph rewritten
+    };
+    struct SavedTableModel {
+        TTC_HEADER ttc;
+        OFFSET_TABLE offset;
+        TABLE_DIRECTORY directory;
+        HEAD_TABLE head;
+        MAXP_TABLE maxp;
+        HHEA_TABLE hhea;
+        VHEA_TABLE vhea;
+        OS2_TABLE os2;
+        NAME_TABLE name;
+        std::vector<uint32_t> loca;
+        std::vector<LONG_METRIC> horMetrics;
+        std::vector<int16_t> leftSideBearings;
+        std::vector<LONG_METRIC> verMetrics;
+        std::vector<int16_t> topSideBearings;
+        std::vector<bool> changed;                  // m_bChanged of every record
+    };
+    bool WriteFontImage(CByteFile &image);
+    bool CheckWriterLayout(const CByteFile &image) const;
+    bool NameStringsFit() const;
+    bool CheckGaijiRange();
+    void CheckGlyphBounds(const CGlyphEditState &record, bool vertical, const GlyphBox &box);
+    bool RewriteGlyph(GlyphRewrites &rewrites, const CGlyphEditState &record, uint16_t glyph,
+                      int xShift, GlyphBox &box);
+    std::vector<uint64_t> PlanGlyf(const GlyphRewrites &rewrites) const;
+    void ApplyGlyphRewrites(CByteFile &image, const GlyphRewrites &rewrites,
+                            const std::vector<uint64_t> &newOffsets);
+    SavedTableModel SaveTableModel() const;
+    void RestoreTableModel(SavedTableModel &&saved);
+
+    CHintGenerator m_hintGenerator;
+    std::optional<SavedTableModel> m_savedTableModel;   // the model before the last save
 
     IDocumentHost &m_host;
 

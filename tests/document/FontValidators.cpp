@@ -38,6 +38,19 @@ int Run(const std::string &command, std::string &output)
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+namespace {
+
+// Runs a Python script with fontTools on the font and the arguments.
+std::string RunPython(const char *script, const std::string &arguments, int &rc)
+{
+    std::string output;
+    rc = Run("/usr/bin/python3 -c \"$(cat <<'EOF'\n" + std::string(script) + "\nEOF\n)\" " + arguments,
+             output);
+    return output;
+}
+
+}  // namespace
+
 std::string FontTools(const std::string &path)
 {
     static const char *script = R"PY(
@@ -53,10 +66,42 @@ if total != 0xB1B0AFBA:
     sys.exit('checkSumAdjustment does not balance the file: %08X' % total)
 print('ok')
 )PY";
-    std::string output;
-    int rc = Run("/usr/bin/python3 -c \"$(cat <<'EOF'\n" + std::string(script) + "\nEOF\n)\" '" + path + "'",
-                 output);
+    int rc;
+    std::string output = RunPython(script, "'" + path + "'", rc);
     return rc == 0 && output == "ok\n" ? "" : "fontTools: " + output;
+}
+
+std::string FontToolsDump(const std::string &path, const std::vector<int> &glyphs)
+{
+    static const char *script = R"PY(
+import sys
+from fontTools.ttLib import TTFont
+f = TTFont(sys.argv[1])
+order = f.getGlyphOrder()
+glyf, hmtx = f['glyf'], f['hmtx']
+for gid in map(int, sys.argv[2:]):
+    name = order[gid]
+    g = glyf[name]
+    line = '%d %d' % (gid, hmtx[name][1])
+    if g.numberOfContours > 0:
+        coords, ends, flags = g.getCoordinates(glyf)
+        line += ' ' + ' '.join('%d,%d,%d' % (x, y, fl & 1) for (x, y), fl in zip(coords, flags))
+        line += ' |' + ' '.join(map(str, ends))
+    print(line)
+m, h = f['maxp'], f['hhea']
+instructions = max((len(glyf[n].program.getBytecode()) for n in order
+                    if glyf[n].numberOfContours > 0 and hasattr(glyf[n], 'program')), default=0)
+m.recalc(f)
+h.recalc(f)
+print('maxp %d %d %d hhea %d %d %d %d' % (m.maxPoints, m.maxContours, instructions, h.advanceWidthMax,
+      h.minLeftSideBearing, h.minRightSideBearing, h.xMaxExtent))
+)PY";
+    std::string arguments = "'" + path + "'";
+    for (int g : glyphs)
+        arguments += " " + std::to_string(g);
+    int rc;
+    std::string output = RunPython(script, arguments, rc);
+    return rc == 0 ? output : "fontTools failed: " + output;
 }
 
 std::string Ots(const std::string &path)

@@ -32,6 +32,13 @@ std::string FreeTypeLint(const std::string &path);
 // All three.
 std::string AllValidators(const std::string &path);
 
+// What fontTools decodes of some glyphs, one line per glyph:
+//   "<glyph> <lsb> <x>,<y>,<on> ... |<end point> ..."
+// and a last line "maxp <maxPoints> <maxContours> <max instruction length> hhea
+// <advanceWidthMax> <minLeftSideBearing> <minRightSideBearing> <xMaxExtent>" with the
+// values fontTools computes itself from the glyphs.
+std::string FontToolsDump(const std::string &path, const std::vector<int> &glyphs);
+
 // Runs a command line; returns its exit status and puts stdout and stderr into output.
 int Run(const std::string &command, std::string &output);
 

@@ -126,6 +126,8 @@ public:
         title = text;
     }
 
+    void RefreshCharList() override { events.push_back("char list refreshed"); }
+
 private:
     template <typename T>
     static T Take(std::deque<T> &queue)
