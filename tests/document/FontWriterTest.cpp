@@ -547,6 +547,44 @@ TEST(FontWriter, ShortLocaIsWrittenUntilItWouldOverflow)
     ExpectRefused(overflows, CKalmioDoc::kNotSavableMessage);
 }
 
+// An image whose writes fail once some bytes went in, as a full disk would.
+class FailingImage final : public CByteFile {
+public:
+    FailingImage(const Bytes &bytes, size_t writable) : m_file(bytes), m_writable(writable) {}
+    size_t Read(void *buffer, size_t count) override { return m_file.Read(buffer, count); }
+    void Write(const void *buffer, size_t count) override
+    {
+        if (count > m_writable)
+            throw CFileException(FE_DISK_FULL, "image");
+        m_writable -= count;
+        m_file.Write(buffer, count);
+    }
+    uint64_t Seek(int64_t offset, SeekOrigin origin) override { return m_file.Seek(offset, origin); }
+    uint64_t GetPosition() const override { return m_file.GetPosition(); }
+    uint64_t GetLength() const override { return m_file.GetLength(); }
+    void SetLength(uint64_t length) override { m_file.SetLength(length); }
+    void Flush() override {}
+    const std::string &GetFilePath() const override { return m_file.GetFilePath(); }
+
+private:
+    CMemFile m_file;
+    size_t m_writable;
+};
+
+TEST(FontWriter, FileErrorWhileWritingLeavesTheDocumentAsItWas)
+{
+    for (size_t writable : {size_t(0), size_t(600), size_t(20000)}) {
+        Doc d(LoadFile(TemplatePath("Kalmio2F.bin")));
+        d.Change(0x4E00, Shape(1));
+        d.Change(0x3001, Shape(2), true);
+        const Snapshot before(d);
+        FailingImage image(d.image->GetBytes(), writable);
+        EXPECT_THROW(d.doc->WriteFont(image), CFileException) << writable;
+        EXPECT_TRUE(Snapshot(d) == before) << writable;
+        EXPECT_EQ(d.host.events.back(), "progress end");
+    }
+}
+
 // ---- Vertical substitutes ----------------------------------------------------------------
 
 // The Japanese template with the vertical form of U+2010 given to U+4E00 instead, so that a

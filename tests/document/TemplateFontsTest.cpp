@@ -95,6 +95,7 @@ TEST_P(TemplateFonts, AreTheProgramsOwnAndLaidOutForTheWriter)
     EXPECT_EQ(dir.Has(TBL_VHEA), t.kind == Kind::Japanese);
     EXPECT_EQ(dir.Has(TBL_VMTX), t.kind == Kind::Japanese);
     EXPECT_EQ(dir.Has(TBL_MORT), t.kind == Kind::Japanese);
+    EXPECT_EQ(dir.Has(TBL_GSUB), t.kind == Kind::Japanese);
 
     // The own-file marks.
     const auto head = ReadTable<HEAD_TABLE>(font, dir, TBL_HEAD);
@@ -212,6 +213,17 @@ TEST_P(TemplateFonts, MapTheirCharacterSet)
         for (size_t i = 0; i + 2 < pairs.size(); i += 2)
             EXPECT_LT(pairs[i], pairs[i + 2]);
         EXPECT_EQ(pairs.back(), maxp.numGlyphs - 1);
+        // GSUB's vertical features substitute the same pairs, as fontTools reads them.
+        std::string gsub, expectedPairs;
+        fontcheck::Run("/usr/bin/python3 -c \"from fontTools.ttLib import TTFont; f = TTFont('"
+                           + TemplatePath(t.file) + "'); o = f.getGlyphOrder(); g = f['GSUB'].table; "
+                           "print(sorted(r.FeatureTag for r in g.FeatureList.FeatureRecord)); "
+                           "m = g.LookupList.Lookup[0].SubTable[0].mapping; "
+                           "print(' '.join('%d:%d' % (f.getGlyphID(a), f.getGlyphID(b)) for a, b in sorted(m.items(), key=lambda p: f.getGlyphID(p[0]))))\"",
+                       gsub);
+        for (size_t i = 0; i < pairs.size(); i += 2)
+            expectedPairs += (i ? " " : "") + std::to_string(pairs[i]) + ":" + std::to_string(pairs[i + 1]);
+        EXPECT_EQ(gsub, "['vert', 'vrt2']\n" + expectedPairs + "\n");
     }
 }
 

@@ -30,6 +30,7 @@
 #include <fstream>
 #include <map>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -346,6 +347,62 @@ Bytes MakeMort(const std::vector<std::pair<uint16_t, uint16_t>> &pairs)
     return out;
 }
 
+// The same vertical forms for today's text engines, which read GSUB and not 'mort': the
+// 'vert' and 'vrt2' features of the default script, one single substitution.
+Bytes MakeGsub(const std::vector<std::pair<uint16_t, uint16_t>> &pairs)
+{
+    const auto count = uint16_t(pairs.size());
+    Bytes g;
+    PutU16(g, 1);       // version 1.0
+    PutU16(g, 0);
+    constexpr uint16_t kScriptList = 10, kFeatureList = 32, kLookupList = 52;
+    PutU16(g, kScriptList);
+    PutU16(g, kFeatureList);
+    PutU16(g, kLookupList);
+    // ScriptList: DFLT, its Script at 8 from the list, default LangSys at 4 from it.
+    PutU16(g, 1);
+    g.insert(g.end(), {'D', 'F', 'L', 'T'});
+    PutU16(g, 8);
+    PutU16(g, 4);       // defaultLangSys
+    PutU16(g, 0);       // langSysCount
+    PutU16(g, 0);       // lookupOrder
+    PutU16(g, 0xFFFF);  // no required feature
+    PutU16(g, 2);
+    PutU16(g, 0);
+    PutU16(g, 1);
+    // FeatureList: vert and vrt2, both lookup 0.
+    if (g.size() != kFeatureList)
+        throw std::logic_error("GSUB feature list");
+    PutU16(g, 2);
+    g.insert(g.end(), {'v', 'e', 'r', 't'});
+    PutU16(g, 14);
+    g.insert(g.end(), {'v', 'r', 't', '2'});
+    PutU16(g, 14);
+    PutU16(g, 0);       // featureParams
+    PutU16(g, 1);
+    PutU16(g, 0);
+    if (g.size() != kLookupList)
+        throw std::logic_error("GSUB lookup list");
+    // LookupList: one lookup at 4 from it, a single substitution (format 2) at 8
+    // from the lookup, its coverage after the substitutes.
+    PutU16(g, 1);
+    PutU16(g, 4);
+    PutU16(g, 1);       // single substitution
+    PutU16(g, 0);
+    PutU16(g, 1);
+    PutU16(g, 8);
+    PutU16(g, 2);
+    PutU16(g, uint16_t(6 + 2 * count));
+    PutU16(g, count);
+    for (auto [glyph, vertical] : pairs)
+        PutU16(g, vertical);
+    PutU16(g, 1);       // coverage format 1: the glyphs, sorted
+    PutU16(g, count);
+    for (auto [glyph, vertical] : pairs)
+        PutU16(g, glyph);
+    return g;
+}
+
 // Drop-out control at every size, so that thin strokes of small sizes do not vanish.
 Bytes MakePrep()
 {
@@ -441,6 +498,7 @@ Bytes MakeTemplate(const TemplateSpec &spec)
         }
         font.AddTable("vmtx", vmtx);
         font.AddTable("mort", MakeMort(glyphs.vertPairs));
+        font.AddTable("GSUB", MakeGsub(glyphs.vertPairs));
     }
     return font.Build();
 }
