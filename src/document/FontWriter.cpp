@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <new>
 #include <set>
@@ -315,6 +316,29 @@ bool CKalmioDoc::NameStringsFit() const
                 && m_name_tbl.records[i].string != m_name_tbl.records[j].string)
                 return false;
     return uint64_t(6) + 12 * m_name_tbl.records.size() <= storage;
+}
+
+bool CKalmioDoc::OutlinesFitTheGlyphFormat() const
+{
+    for (const CGlyphEditState &record : m_aEditRecord) {
+        if (!record.m_charData.m_bChanged)
+            continue;
+        std::vector<COutlinePoint> points = record.m_charData.m_aPoints;
+        ClearSkipMarks(points);
+        // Point numbers are 16-bit, and so is the step from one point to the next.
+        if (MarkOpenContours(points) > 0xFFFF)
+            return false;
+        int32_t x = 0, y = 0;
+        for (const COutlinePoint &p : points) {
+            if (Skipped(p))
+                continue;
+            if (std::abs(p.x - x) > 0x7FFF || std::abs(p.y - y) > 0x7FFF)
+                return false;
+            x = p.x;
+            y = p.y;
+        }
+    }
+    return true;
 }
 
 bool CKalmioDoc::CheckGaijiRange()
@@ -633,7 +657,7 @@ bool CKalmioDoc::WriteFontImage(CByteFile &image)
     if (Host().IsGaijiMode() && !CheckGaijiRange())
         return false;
     UpdateNameStrings();
-    if (!NameStringsFit()) {
+    if (!NameStringsFit() || !OutlinesFitTheGlyphFormat()) {
         Host().ShowMessage(kNotSavableMessage);
         return false;
     }

@@ -248,7 +248,8 @@ public:
     // copy of the font file whose directory the document has read. Refused, with its
     // message and nothing written: a font that is not savable, a layout the writer cannot
     // keep (glyf not last, unknown tables, glyph data out of order, a short loca that
-    // would overflow, a name string without room), a gaiji outline beyond its range
+    // would overflow, a name string without room, an outline of more than 65535 points or
+    // with a step beyond 32767 units), a gaiji outline beyond its range
     // (m_bSaveAborted). A refusal or a failure (memory, a file exception, which is passed
     // on) leaves the table model and every m_bChanged as they were. On success the model
     // is the image's and every m_bChanged is clear; RevertFontWrite puts the old model and
@@ -338,6 +339,7 @@ private:
     bool WriteFontImage(CByteFile &image);
     bool CheckWriterLayout(const CByteFile &image) const;
     bool NameStringsFit() const;
+    bool OutlinesFitTheGlyphFormat() const;
     bool CheckGaijiRange();
     void CheckGlyphBounds(const CGlyphEditState &record, bool vertical, const GlyphBox &box);
     bool RewriteGlyph(GlyphRewrites &rewrites, const CGlyphEditState &record, uint16_t glyph,

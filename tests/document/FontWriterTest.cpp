@@ -490,7 +490,7 @@ TEST(FontWriter, GlyfThatIsNotTheLastTableIsRefused)
     ExpectRefused(d, CKalmioDoc::kNotSavableMessage);
 }
 
-TEST(FontWriter, UnknownTableAndNameWithoutRoomAreRefused)
+TEST(FontWriter, UnknownTableNameWithoutRoomAndUnencodableOutlineAreRefused)
 {
     Bytes bytes = LoadFile(TemplatePath("Kalmio1F.bin"));
     std::copy_n("zzzz", 4, bytes.begin() + int64_t(RecordOf(bytes, "gasp")));
@@ -498,6 +498,13 @@ TEST(FontWriter, UnknownTableAndNameWithoutRoomAreRefused)
     ASSERT_TRUE(unknown.ok);
     unknown.Change('A', Shape(0));
     ExpectRefused(unknown, CKalmioDoc::kNotSavableMessage);
+
+    // A step from one point to the next that 16 bits cannot hold.
+    Doc far(LoadFile(TemplatePath("Kalmio1F.bin")));
+    Points wide;
+    AddRect(wide, -20000, 0, 20000, 100);
+    far.Change('A', wide);
+    ExpectRefused(far, CKalmioDoc::kNotSavableMessage);
 
     Doc longName(LoadFile(TemplatePath("Kalmio1F.bin")));
     longName.doc->m_strFamilyE = std::string(40, 'K');    // 80 bytes of UTF-16, room for 64
