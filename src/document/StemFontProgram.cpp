@@ -45,6 +45,17 @@ void EmitFunction(Program &p, uint16_t number, int othersA, bool countedA, int o
 
 }  // namespace
 
+// Every function rounds one side of a stem to the grid and places the other side at its
+// rounded distance, the further edges of each side aligned with its first:
+//   fn 4a+b (a, b = 0..3)   stack: pa, pa1..paa, w, pb0, pb1..pbb
+//       MDAP[rnd] pa; a x ALIGNRP; POP w; MDRP[rp0,min,rnd] pb0; b x ALIGNRP
+//   fn 17                   stack: pa, c, pa1..pac, w, pb0
+//       MDAP[rnd] pa; SLOOP c; ALIGNRP; POP w; MDRP[rp0,min,rnd] pb0
+//   fn 18                   stack: pa, w, pb0, m-1, pb1..
+//       MDAP[rnd] pa; POP w; MDRP[rp0,min,rnd] pb0; SLOOP m-1; ALIGNRP
+//   fn 19                   stack: pa, c, pa1..pac, w, pb0, m-1, pb1..
+//       MDAP[rnd] pa; SLOOP c; ALIGNRP; POP w; MDRP[rp0,min,rnd] pb0; SLOOP m-1; ALIGNRP
+// Each pops exactly its arguments and pushes nothing.
 std::vector<uint8_t> BuildStemFontProgram()
 {
     Program p;
