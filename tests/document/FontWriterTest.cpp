@@ -213,7 +213,9 @@ Bytes SaveAndCheck(Doc &d, const std::map<std::pair<uint16_t, bool>, Points> &ex
         EXPECT_EQ(back.Read(code, vertical), Normalised(pts));
         uint16_t g = back.doc->GetGlyphIndex(code, CODE_UNICODE, vertical);
         EXPECT_EQ(back.doc->GetLeftSideBearing(g), MinX(pts));
+        EXPECT_EQ(back.doc->GetAdvanceWidth(g), d.doc->GetAdvanceWidth(g));
         if (back.doc->HasTable(TBL_VMTX)) {
+            EXPECT_EQ(back.doc->GetAdvanceHeight(g), d.doc->GetAdvanceHeight(g));
             int top = vertical ? 900 : back.doc->m_nAscent;
             EXPECT_EQ(back.doc->GetTopSideBearing(g), pts.empty() ? 0 : top - MaxY(pts));
         }
@@ -265,8 +267,11 @@ TEST_P(WriterOnTemplate, ManyOutlinesRoundTripAndPassTheValidators)
     last.push_back({500, 500, PT_ONCURVE | PT_FIRST});
     last.push_back({600, 500, PT_ONCURVE});
     const Points withOpen = last;
-    if (d.doc->HasTable(TBL_MORT))   // a vertical form of its own
+    if (d.doc->HasTable(TBL_MORT)) {   // a vertical form of its own
         change(d, 0x3001, Shape(2), true);
+        d.doc->SetAdvanceHeight(d.doc->GetGlyphIndex(0x3001, CODE_UNICODE, true), 999);
+    }
+    d.doc->SetAdvanceWidth(d.doc->GetGlyphIndex(codes[2], CODE_UNICODE, false), 777);
 
     Bytes first = SaveAndCheck(d, expected);
     EXPECT_EQ(d.doc->m_aEditRecord[openRecord].m_charData.m_aPoints, withOpen);
