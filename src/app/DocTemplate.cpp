@@ -27,5 +27,6 @@ QString CDocTemplate::FileDialogFilter() const
 
 bool CDocTemplate::OpenDocumentFile(const QString &path)
 {
-    return m_opener && m_opener(path);
+    const Opener &open = path.isEmpty() ? m_creator : m_opener;
+    return open && open(path);
 }

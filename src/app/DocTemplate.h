@@ -13,8 +13,8 @@ public:
     enum DocStringIndex { windowTitle, docName, fileNewName, filterName, filterExt,
                           regFileTypeId, regFileTypeName };
 
-    // Opens the file at path, or a new document for an empty path; false when nothing
-    // was opened (the opener has told the user why).
+    // Opens the file at path (the creator: a new document for an empty path); false
+    // when nothing was opened (the opener has told the user why).
     using Opener = std::function<bool(const QString &path)>;
 
     CDocTemplate(int resourceId, QString docStrings);
@@ -27,7 +27,10 @@ public:
     // Asks to save the template's modified documents; false when the user cancelled.
     using SaveAllModifiedFn = std::function<bool()>;
 
+    // Opens a file; a creator (set apart) makes new documents.
     void SetOpener(Opener opener) { m_opener = std::move(opener); }
+    void SetCreator(Opener creator) { m_creator = std::move(creator); }
+    bool CanCreate() const { return bool(m_creator); }
     void SetSaveAllModified(SaveAllModifiedFn fn) { m_saveAllModified = std::move(fn); }
     bool SaveAllModified() { return !m_saveAllModified || m_saveAllModified(); }
     bool CanOpen() const { return bool(m_opener); }
@@ -37,5 +40,6 @@ private:
     int m_nIDResource;
     QString m_strDocStrings;
     Opener m_opener;
+    Opener m_creator;
     SaveAllModifiedFn m_saveAllModified;
 };

@@ -6,6 +6,11 @@
 #include "app/InstanceBus.h"
 #include "app/MainFrame.h"
 #include "app/RecentFileList.h"
+#include "app/ShellDocumentHost.h"
+#include "document/ByteFile.h"
+#include "document/ErrorBoxes.h"
+#include "document/KalmioDoc.h"
+#include "platform/Cp932.h"
 #include "app/WindowPlacement.h"
 #include "platform/DebugLog.h"
 #include "platform/ProgramFiles.h"
@@ -18,6 +23,7 @@
 #include <QGuiApplication>
 #include <QSessionManager>
 #include <QSettings>
+#include <QProcess>
 #include <QStandardPaths>
 
 using namespace cmd;
@@ -43,6 +49,8 @@ CKalmioApp::CKalmioApp(QObject *parent)
 
 CKalmioApp::~CKalmioApp()
 {
+    m_pFontDocument.reset();
+    m_pDocumentHost.reset();
     delete m_pMainWnd;
     if (g_app == this)
         g_app = nullptr;
@@ -142,6 +150,8 @@ bool CKalmioApp::InitInstance(const QStringList &arguments)
     m_pMainWnd = new CMainFrame(this);
     if (!m_pMainWnd->Create())
         return false;
+    m_pDocumentHost = std::make_unique<CShellDocumentHost>(*m_pMainWnd);
+    m_pFontTemplate->SetOpener([this](const QString &path) { return OpenFontDocument(path); });
 
     // 11: dropped files open; the launcher entry and the gaiji file type.
     m_pMainWnd->setAcceptDrops(true);
@@ -209,9 +219,10 @@ CDocTemplate *CKalmioApp::FindTemplate(const QString &regFileTypeName) const
 void CKalmioApp::RegisterCommands()
 {
     OnCommand(ID_APP_ABOUT, [this] { OnAppAbout(); });
-    auto fontTemplateReady = [this](CCmdUI &ui) { ui.Enable(m_pFontTemplate && m_pFontTemplate->CanOpen()); };
-    OnCommand(ID_FILE_NEW, [this] { OnFileNew(); }, fontTemplateReady);
-    OnCommand(ID_FILE_OPEN, [this] { OnFileOpen(); }, fontTemplateReady);
+    OnCommand(ID_FILE_NEW, [this] { OnFileNew(); },
+              [this](CCmdUI &ui) { ui.Enable(m_pFontTemplate && m_pFontTemplate->CanCreate()); });
+    OnCommand(ID_FILE_OPEN, [this] { OnFileOpen(); },
+              [this](CCmdUI &ui) { ui.Enable(m_pFontTemplate && m_pFontTemplate->CanOpen()); });
     OnCommand(ID_QUIT_ALL, [this] { CloseAllInstances(); });
     OnCommand(ID_APP_EXIT, [this] {
         if (m_pMainWnd)
@@ -270,6 +281,42 @@ void CKalmioApp::OpenFontFile(const QString &path)
 {
     if (m_pFontTemplate && m_pFontTemplate->OpenDocumentFile(path))
         m_pRecentFiles->Add(path);
+}
+
+bool CKalmioApp::StartInstance(const QStringList &arguments)
+{
+    return QProcess::startDetached(QCoreApplication::applicationFilePath(), arguments);
+}
+
+bool CKalmioApp::OpenFontDocument(const QString &path)
+{
+    // One document per process: a second font opens in an instance of its own.
+    if (m_pFontDocument)
+    {
+        StartInstance({path});
+        return false;
+    }
+    auto document = std::make_unique<CKalmioDoc>(*m_pDocumentHost);
+    try
+    {
+        CDiskFile file(path.toStdString(), CDiskFile::modeRead);
+        if (!document->ReadFont(file))
+            return false;
+    }
+    catch (const CFileException &error)
+    {
+        ReportFileOpenError(*m_pDocumentHost, error);
+        return false;
+    }
+    m_pFontDocument = std::move(document);
+    m_pMainWnd->m_pFontDoc = m_pFontDocument.get();
+    m_pMainWnd->m_nFontDocCount = 1;
+    // The title names the font: the Japanese family, else the English one, and the file.
+    const std::string &family = m_pFontDocument->m_strFamilyJ.empty() ? m_pFontDocument->m_strFamilyE
+                                                                       : m_pFontDocument->m_strFamilyJ;
+    const std::string name = cp932::ToUtf8(family).value_or(std::string());
+    m_pDocumentHost->SetMainWindowTitle("Kalmio - " + name + " [" + QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()).toStdString() + "]");
+    return true;
 }
 
 void CKalmioApp::CloseAllInstances()

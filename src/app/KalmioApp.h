@@ -16,6 +16,8 @@
 #include <vector>
 
 class CInstanceBus;
+class CKalmioDoc;
+class CShellDocumentHost;
 class CMainFrame;
 class CRecentFileList;
 class QSessionManager;
@@ -65,6 +67,8 @@ public:
     CRecentFileList *RecentFiles() const { return m_pRecentFiles.get(); }
     CInstanceBus *InstanceBus() const { return m_pInstanceBus; }
     CMainFrame *MainFrame() const { return m_pMainWnd; }
+    CKalmioDoc *FontDocument() const { return m_pFontDocument.get(); }
+    CShellDocumentHost *DocumentHost() const { return m_pDocumentHost.get(); }
 
     // Members the other parts of the program read
     CKalmioCommandLineInfo m_cmdInfo;
@@ -89,10 +93,14 @@ private:
     void StartLog(bool requested);
     void RegisterCommands();
     void OnQueryEndSession(QSessionManager &manager);
+    bool OpenFontDocument(const QString &path);
+    static bool StartInstance(const QStringList &arguments);
 
     CSettingsStore m_settings;
     std::vector<std::unique_ptr<CDocTemplate>> m_templates;
     std::unique_ptr<CRecentFileList> m_pRecentFiles;
     CInstanceBus *m_pInstanceBus = nullptr;
     CMainFrame *m_pMainWnd = nullptr;
+    std::unique_ptr<CShellDocumentHost> m_pDocumentHost;
+    std::unique_ptr<CKalmioDoc> m_pFontDocument; // a process holds at most one
 };

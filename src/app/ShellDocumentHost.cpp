@@ -1,0 +1,151 @@
+#include "app/ShellDocumentHost.h"
+
+#include "app/KalmioApp.h"
+#include "app/MainFrame.h"
+#include "app/MessageBox.h"
+#include "app/Notices.h"
+#include "app/WindowHelpers.h"
+#include "platform/Cp932.h"
+
+#include <QApplication>
+#include <QInputDialog>
+#include <QStringList>
+
+#include <memory>
+
+CShellDocumentHost::~CShellDocumentHost()
+{
+    while (m_nWaitCursor > 0)
+        EndWaitCursor();
+}
+
+MessageAnswer CShellDocumentHost::ShowMessage(const std::string &text, MessageIcon icon, MessageButtons buttons)
+{
+    unsigned type = 0;
+    switch (buttons)
+    {
+    case MessageButtons::Ok: type = MB_OK; break;
+    case MessageButtons::OkCancel: type = MB_OKCANCEL; break;
+    case MessageButtons::YesNo: type = MB_YESNO; break;
+    case MessageButtons::YesNoCancel: type = MB_YESNOCANCEL; break;
+    }
+    switch (icon)
+    {
+    case MessageIcon::None: break;
+    case MessageIcon::Stop: type |= MB_ICONSTOP; break;
+    case MessageIcon::Exclamation: type |= MB_ICONEXCLAMATION; break;
+    case MessageIcon::Question: type |= MB_ICONQUESTION; break;
+    case MessageIcon::Information: type |= MB_ICONINFORMATION; break;
+    }
+    // A box of its own must not show the wait cursor.
+    const int depth = m_nWaitCursor;
+    for (int i = 0; i < depth; ++i)
+        QApplication::restoreOverrideCursor();
+    const int answer = KalmioMessageBox(QString::fromStdString(text), type, &m_frame);
+    for (int i = 0; i < depth; ++i)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    switch (answer)
+    {
+    case IDYES: return MessageAnswer::Yes;
+    case IDNO: return MessageAnswer::No;
+    case IDCANCEL: return MessageAnswer::Cancel;
+    default: return MessageAnswer::Ok;
+    }
+}
+
+bool CShellDocumentHost::ShowNotice(NoticeKind kind, const std::string &detail)
+{
+    std::unique_ptr<CNoticeDlg> notice;
+    switch (kind)
+    {
+    case NoticeKind::UnsupportedGlyph: notice = std::make_unique<CUnsupportedGlyphDlg>(&m_frame); break;
+    case NoticeKind::CharListFace: notice = std::make_unique<CCharListNoticeDlg>(&m_frame); break;
+    case NoticeKind::PointCount: notice = std::make_unique<CPointCountNoticeDlg>(&m_frame); break;
+    case NoticeKind::DataRange:
+    {
+        auto range = std::make_unique<CDataRangeNoticeDlg>(&m_frame);
+        range->m_strDetail = QString::fromStdString(detail);
+        notice = std::move(range);
+        break;
+    }
+    }
+    notice->exec();
+    return notice->m_bNoShowAgain;
+}
+
+void CShellDocumentHost::ShowStatusProgress(ProgressMode mode, int position, const std::optional<std::string> &text)
+{
+    const QString shown = text ? QString::fromStdString(*text) : QString();
+    m_frame.ShowStatusProgress(int(mode), position, text ? &shown : nullptr);
+}
+
+void CShellDocumentHost::BeginWaitCursor()
+{
+    ++m_nWaitCursor;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+void CShellDocumentHost::EndWaitCursor()
+{
+    if (m_nWaitCursor == 0)
+        return;
+    --m_nWaitCursor;
+    QApplication::restoreOverrideCursor();
+}
+
+bool CShellDocumentHost::PumpWaitingMessages()
+{
+    return CMainFrame::PumpWaitingMessages();
+}
+
+std::optional<int> CShellDocumentHost::ChooseCollectionMember(const std::vector<std::string> &memberNames)
+{
+    QStringList names;
+    for (const std::string &name : memberNames)
+        names.append(QString::fromStdString(name));
+    bool ok = false;
+    const QString chosen = QInputDialog::getItem(&m_frame, QString::fromUtf8("TrueType コレクション"),
+                                                 QString::fromUtf8("開くフォント(&F):"), names, 0, false, &ok);
+    if (!ok)
+        return std::nullopt;
+    return int(names.indexOf(chosen));
+}
+
+bool CShellDocumentHost::RunNewFontWizard(NewFontSettings &)
+{
+    return false; // the new-font wizard comes with new documents
+}
+
+bool CShellDocumentHost::IsGaijiMode() const { return m_frame.m_bGaijiMode; }
+bool CShellDocumentHost::IsEudcFileCreated() const { return m_frame.m_bEudcFileCreated; }
+
+CollectionOpenOption CShellDocumentHost::GetOpenOption() const
+{
+    const CKalmioApp *app = CKalmioApp::Instance();
+    if (!app || !app->m_bAutomationCall)
+        return {};
+    const QVariant &option = app->m_varOpenOption;
+    switch (option.typeId())
+    {
+    case QMetaType::Short:
+    case QMetaType::Int:
+    case QMetaType::Long:
+        return option.toInt();
+    case QMetaType::QString:
+        if (auto name = cp932::FromUtf8(option.toString().toStdString()))
+            return *name;
+        return {};
+    default:
+        return {};
+    }
+}
+
+void CShellDocumentHost::PostGlyphOpened(bool inActiveWindow)
+{
+    m_frame.PostMessage(WM_GLYPH_OPENED, inActiveWindow ? 1 : 0);
+}
+
+void CShellDocumentHost::SetMainWindowTitle(const std::string &title)
+{
+    SetWindowTextIfChanged(&m_frame, QString::fromStdString(title));
+}

@@ -1,0 +1,108 @@
+#include "app/KalmioApp.h"
+#include "app/MainFrame.h"
+#include "app/MessageBox.h"
+#include "app/RecentFileList.h"
+#include "app/ShellDocumentHost.h"
+#include "document/KalmioDoc.h"
+
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ScriptedBoxes
+{
+    std::vector<std::pair<QString, unsigned>> asked;
+    int answer = IDOK;
+    MessageBoxHandler previous = SetMessageBoxHandler([this](const QString &text, unsigned type) {
+        asked.emplace_back(text, type);
+        return answer;
+    });
+    ~ScriptedBoxes() { SetMessageBoxHandler(previous); }
+};
+
+class StartedApp : public ::testing::Test
+{
+protected:
+    // Every box is answered: a modal box would wait for a user.
+    void SetUp() override
+    {
+        previous = SetMessageBoxHandler([this](const QString &text, unsigned) {
+            unexpected.push_back(text);
+            return IDOK;
+        });
+        ASSERT_TRUE(app.InitInstance({}));
+    }
+    void TearDown() override
+    {
+        app.MainFrame()->hide();
+        app.ExitInstance();
+        SetMessageBoxHandler(previous);
+    }
+    CKalmioApp app;
+    MessageBoxHandler previous;
+    std::vector<QString> unexpected;
+};
+
+} // namespace
+
+TEST_F(StartedApp, AFontOpensAsTheDocumentAndNamesTheWindow)
+{
+    const QString path = QStringLiteral("/usr/share/fonts/truetype/misaki/misaki_gothic.ttf");
+    app.OpenFontFile(path);
+    ASSERT_NE(app.FontDocument(), nullptr) << (unexpected.empty() ? "" : unexpected[0].toStdString());
+    EXPECT_EQ(app.MainFrame()->m_pFontDoc, app.FontDocument());
+    EXPECT_EQ(app.MainFrame()->windowTitle(), QString::fromUtf8("Kalmio - 美咲ゴシック [%1]").arg(path));
+    EXPECT_EQ(app.RecentFiles()->Paths().value(0), path);
+}
+
+TEST_F(StartedApp, AFileThatCannotBeOpenedLeavesNoDocument)
+{
+    ScriptedBoxes boxes;
+    app.OpenFontFile(QStringLiteral("/nonexistent/a.ttf"));
+    EXPECT_EQ(app.FontDocument(), nullptr);
+    ASSERT_EQ(boxes.asked.size(), 1u);
+    EXPECT_TRUE(boxes.asked[0].first.startsWith(QString::fromUtf8("ファイル"))) << boxes.asked[0].first.toStdString();
+    EXPECT_TRUE(boxes.asked[0].first.contains(QString::fromUtf8("のオープンに失敗しました。")));
+    EXPECT_EQ(boxes.asked[0].second & 0xF0, MB_ICONSTOP);
+    EXPECT_EQ(app.MainFrame()->windowTitle(), QStringLiteral("Kalmio"));
+}
+
+TEST_F(StartedApp, TheHostAnswersWithTheButtonChosen)
+{
+    IDocumentHost &host = *app.DocumentHost();
+    ScriptedBoxes boxes;
+    struct Case { MessageButtons buttons; int answer; MessageAnswer expected; unsigned type; };
+    const Case cases[] = {
+        {MessageButtons::YesNoCancel, IDNO, MessageAnswer::No, MB_YESNOCANCEL},
+        {MessageButtons::YesNo, IDYES, MessageAnswer::Yes, MB_YESNO},
+        {MessageButtons::OkCancel, IDCANCEL, MessageAnswer::Cancel, MB_OKCANCEL},
+        {MessageButtons::Ok, IDOK, MessageAnswer::Ok, MB_OK},
+    };
+    for (const Case &c : cases)
+    {
+        boxes.answer = c.answer;
+        EXPECT_EQ(host.ShowMessage("x", MessageIcon::Question, c.buttons), c.expected);
+        EXPECT_EQ(boxes.asked.back().second, c.type | MB_ICONQUESTION);
+    }
+
+    {
+        CWaitCursor outer(host);
+        CWaitCursor inner(host);
+        EXPECT_EQ(app.DocumentHost()->WaitCursorDepth(), 2);
+        EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    }
+    EXPECT_EQ(app.DocumentHost()->WaitCursorDepth(), 0);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+    host.ShowStatusProgress(PROGRESS_START, 0, std::string("読み込み中..."));
+    host.ShowStatusProgress(PROGRESS_POSITION, 250);
+    host.ShowStatusProgress(PROGRESS_END);
+    EXPECT_TRUE(host.PumpWaitingMessages());
+    app.m_bAutomationCall = true;
+    app.m_varOpenOption = 2;
+    EXPECT_EQ(host.GetOpenOption(), CollectionOpenOption(2));
+    app.m_bAutomationCall = false;
+    EXPECT_EQ(host.GetOpenOption(), CollectionOpenOption());
+}
