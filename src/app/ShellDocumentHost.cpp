@@ -149,3 +149,9 @@ void CShellDocumentHost::SetMainWindowTitle(const std::string &title)
 {
     SetWindowTextIfChanged(&m_frame, QString::fromStdString(title));
 }
+
+void CShellDocumentHost::RefreshCharList()
+{
+    if (m_frame.m_pCharListWnd)
+        m_frame.m_pCharListWnd->update();
+}

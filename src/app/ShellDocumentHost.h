@@ -26,6 +26,7 @@ public:
     CollectionOpenOption GetOpenOption() const override;
     void PostGlyphOpened(bool inActiveWindow) override;
     void SetMainWindowTitle(const std::string &title) override;
+    void RefreshCharList() override;
 
     int WaitCursorDepth() const { return m_nWaitCursor; }
 
