@@ -1,0 +1,172 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "script/Operators.h"
+#include "script/Variant.h"
+
+namespace kalmio::script {
+
+struct Procedure;
+
+// What a name stands for, found on its first use and kept: globals, procedures and
+// objects are never removed, so a binding once made stays right.
+struct NameBinding {
+    enum class Kind { Unresolved, Local, Global, Procedure, Object, Builtin };
+    Kind kind = Kind::Unresolved;
+    int index = 0;
+    const Procedure* procedure = nullptr;
+};
+
+enum class ExprKind {
+    Literal,
+    Name,
+    Member,  // left.name; left is null inside With for ".name"
+    Call,    // left(args): a call, an array element or a default member
+    Unary,
+    Binary,
+};
+
+struct Expr;
+using ExprPtr = std::unique_ptr<Expr>;
+
+struct Expr {
+    ExprKind kind = ExprKind::Literal;
+    int line = 0;
+    int depth = 1;  // height of the tree below, bounded by the parser
+    Variant value;
+    std::u16string spelled;
+    std::string key;
+    BinaryOp binary = BinaryOp::Add;
+    UnaryOp unary = UnaryOp::Negate;
+    ExprPtr left, right;
+    std::vector<ExprPtr> args;
+    bool parenthesized = false;  // "(x)" as an argument: passed by value
+    mutable NameBinding binding;
+};
+
+enum class StmtKind {
+    Assign, Call, Dim, ReDim, Erase, Const, If, Select, For, ForEach, Do, Exit, OnError, With,
+};
+
+struct Stmt {
+    StmtKind kind;
+    int line = 0;
+    explicit Stmt(StmtKind k) : kind(k) {}
+    virtual ~Stmt() = default;
+};
+
+using StmtPtr = std::unique_ptr<Stmt>;
+using Block = std::vector<StmtPtr>;
+
+struct AssignStmt : Stmt {
+    AssignStmt() : Stmt(StmtKind::Assign) {}
+    ExprPtr target, value;
+    bool isSet = false;
+};
+
+struct CallStmt : Stmt {
+    CallStmt() : Stmt(StmtKind::Call) {}
+    ExprPtr call;
+};
+
+struct DimItem {
+    ExprPtr name;  // a Name expression
+    std::vector<ExprPtr> bounds;
+    bool isArray = false;
+};
+
+// Dim, ReDim [Preserve] and Erase; Dim's work is done when its scope starts.
+struct DimStmt : Stmt {
+    explicit DimStmt(StmtKind k) : Stmt(k) {}
+    std::vector<DimItem> items;
+    bool preserve = false;
+};
+
+struct ConstStmt : Stmt {
+    ConstStmt() : Stmt(StmtKind::Const) {}
+    std::vector<std::pair<ExprPtr, ExprPtr>> items;  // name, value
+};
+
+struct IfStmt : Stmt {
+    IfStmt() : Stmt(StmtKind::If) {}
+    std::vector<std::pair<ExprPtr, Block>> branches;
+    Block elseBody;
+};
+
+struct SelectStmt : Stmt {
+    SelectStmt() : Stmt(StmtKind::Select) {}
+    ExprPtr subject;
+    std::vector<std::pair<std::vector<ExprPtr>, Block>> cases;
+    bool hasElse = false;
+    Block elseBody;
+};
+
+struct ForStmt : Stmt {
+    ForStmt() : Stmt(StmtKind::For) {}
+    ExprPtr counter, from, to, step;
+    Block body;
+};
+
+struct ForEachStmt : Stmt {
+    ForEachStmt() : Stmt(StmtKind::ForEach) {}
+    ExprPtr element, collection;
+    Block body;
+};
+
+// Do/Loop and While/Wend; without a condition the loop runs until Exit Do.
+struct DoStmt : Stmt {
+    DoStmt() : Stmt(StmtKind::Do) {}
+    ExprPtr condition;
+    bool until = false;
+    bool testFirst = true;
+    Block body;
+};
+
+struct ExitStmt : Stmt {
+    enum class Target { For, Do, Procedure };
+    ExitStmt() : Stmt(StmtKind::Exit) {}
+    Target target = Target::Procedure;
+};
+
+struct OnErrorStmt : Stmt {
+    OnErrorStmt() : Stmt(StmtKind::OnError) {}
+    bool resumeNext = false;
+};
+
+struct WithStmt : Stmt {
+    WithStmt() : Stmt(StmtKind::With) {}
+    ExprPtr object;
+    Block body;
+};
+
+struct Procedure {
+    std::u16string name;
+    std::string key;
+    bool isFunction = false;
+    int line = 0;
+    struct Param {
+        std::string key;
+        bool byRef = true;
+    };
+    std::vector<Param> params;      // slots 0..n-1
+    int resultSlot = -1;            // a Function's value
+    std::unordered_map<std::string, int> locals;  // every local name, declared or implicit
+    std::vector<bool> declared;     // per slot: Dim'd, a parameter or the result
+    std::vector<bool> constant;     // per slot
+    std::vector<const DimStmt*> dims;  // arrays to create when the procedure starts
+    Block body;
+};
+
+// What one piece of added code holds.
+struct Program {
+    bool optionExplicit = false;
+    std::vector<std::unique_ptr<Procedure>> procedures;
+    std::vector<const DimStmt*> dims;  // global Dims, done before the code runs
+    Block body;
+};
+
+}  // namespace kalmio::script

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <memory>
+#include <span>
+#include <string_view>
+
+#include "script/ErrObject.h"
+#include "script/ScriptHost.h"
+#include "script/Variant.h"
+
+namespace kalmio::script {
+
+struct BuiltinContext {
+    ScriptHost& host;
+    const std::shared_ptr<ErrObject>& err;
+};
+
+// The built-in functions and vb constants. findBuiltin gives an index for callBuiltin, or
+// -1; callBuiltin checks the argument count (450) and runs the function, or gives the
+// constant's value.
+int findBuiltin(std::string_view key);
+Variant callBuiltin(int index, BuiltinContext& context, std::span<const Variant> args);
+
+}  // namespace kalmio::script

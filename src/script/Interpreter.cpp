@@ -1,0 +1,744 @@
+#include "script/Interpreter.h"
+
+#include <cmath>
+#include <new>
+
+#include "script/Builtins.h"
+#include "script/Parser.h"
+#include "script/Utf16.h"
+
+namespace kalmio::script {
+
+namespace {
+
+std::u16string quoted(std::u16string description, const std::u16string& name)
+{
+    return description + u": '" + name + u"'";
+}
+
+}  // namespace
+
+Interpreter::Arguments::~Arguments()
+{
+    for (auto& array : pinned)
+        --array->locks;
+}
+
+Interpreter::Interpreter(ScriptHost& host) : host_(host), err_(std::make_shared<ErrObject>()) {}
+
+void Interpreter::addObject(std::u16string_view name, std::shared_ptr<DispatchObject> object)
+{
+    const std::string key = foldName(name);
+    auto found = objectIndex_.find(key);
+    if (found != objectIndex_.end()) {
+        objects_[found->second] = Variant::object(std::move(object));
+        return;
+    }
+    objectIndex_.emplace(key, static_cast<int>(objects_.size()));
+    objects_.push_back(Variant::object(std::move(object)));
+}
+
+template <class Body>
+ScriptError Interpreter::guarded(Body body)
+{
+    ScriptError result;
+    try {
+        body();
+    } catch (const ScriptException& e) {
+        result.kind = ScriptErrorKind::Runtime;
+        result.number = e.number;
+        result.line = e.line;
+        result.description = e.description;
+        result.source = e.source;
+    } catch (const StopRequest& stop) {
+        result.kind = ScriptErrorKind::Runtime;
+        result.number = error::StoppedByUser;
+        result.line = stop.line;
+        result.description = standardErrorDescription(error::StoppedByUser);
+    } catch (const std::bad_alloc&) {
+        result.kind = ScriptErrorKind::Runtime;
+        result.number = error::OutOfMemory;
+        result.description = standardErrorDescription(error::OutOfMemory);
+    }
+    return result;
+}
+
+ScriptError Interpreter::addCode(const std::u16string& code)
+{
+    std::unique_ptr<Program> program;
+    try {
+        program = parseProgram(code);
+    } catch (const ScriptException& e) {
+        ScriptError result;
+        result.kind = ScriptErrorKind::Compile;
+        result.number = e.number;
+        result.line = e.line;
+        result.description = e.description;
+        result.source = e.source;
+        return result;
+    }
+    optionExplicit_ = optionExplicit_ || program->optionExplicit;
+    for (const auto& procedure : program->procedures)
+        procedures_[procedure->key] = procedure.get();
+    const Program& added = *program;
+    programs_.push_back(std::move(program));
+    return guarded([&] {
+        Frame frame;
+        Frame* const outer = frame_;
+        frame_ = &frame;
+        struct Restore {
+            Interpreter& self;
+            Frame* outer;
+            ~Restore() { self.frame_ = outer; }
+        } restore{*this, outer};
+        for (const DimStmt* dim : added.dims)
+            for (const DimItem& item : dim->items)
+                globalSlot(item.name->key);
+        initDims(added.dims);
+        execBlock(added.body);
+    });
+}
+
+ScriptError Interpreter::run(std::u16string_view name, std::span<const Variant> args, Variant* result)
+{
+    auto found = procedures_.find(foldName(name));
+    if (found == procedures_.end()) {
+        ScriptError unknown;
+        unknown.kind = ScriptErrorKind::UnknownProcedure;
+        unknown.number = error::ProcedureNotDefined;
+        unknown.description = quoted(standardErrorDescription(error::ProcedureNotDefined), std::u16string(name));
+        return unknown;
+    }
+    const Procedure& procedure = *found->second;
+    return guarded([&] {
+        if (args.size() != procedure.params.size())
+            raiseError(error::WrongArgumentCount);
+        Frame frame;
+        frame.procedure = &procedure;
+        frame.storage.resize(procedure.declared.size());
+        frame.slots.resize(procedure.declared.size());
+        for (size_t i = 0; i < frame.slots.size(); ++i)
+            frame.slots[i] = &frame.storage[i];
+        for (size_t i = 0; i < args.size(); ++i)
+            store(frame.storage[i], args[i]);
+        Variant value = runFrame(frame);
+        if (result)
+            *result = std::move(value);
+    });
+}
+
+// --- statements -------------------------------------------------------------------------
+
+void Interpreter::tick(int line)
+{
+    if (host_.stopRequested())
+        throw StopRequest{line};
+    if ((++statements_ & 4095) == 0)
+        host_.keepAlive();
+}
+
+Interpreter::Flow Interpreter::execBlock(const Block& block)
+{
+    for (const StmtPtr& stmt : block) {
+        tick(stmt->line);
+        Flow flow;
+        try {
+            flow = exec(*stmt);
+        } catch (ScriptException& e) {
+            if (e.line == 0)
+                e.line = stmt->line;
+            if (!frame_->resumeNext)
+                throw;
+            err_->set(e);
+            continue;
+        }
+        if (flow != Flow::Normal)
+            return flow;
+    }
+    return Flow::Normal;
+}
+
+Interpreter::Flow Interpreter::exec(const Stmt& stmt)
+{
+    switch (stmt.kind) {
+    case StmtKind::Assign: {
+        const auto& s = static_cast<const AssignStmt&>(stmt);
+        Variant value = eval(*s.value);
+        if (s.isSet) {
+            if (!value.isObject())
+                raiseError(error::ObjectRequired);
+        } else if (value.isObject()) {
+            value = value.resolved();
+        }
+        assign(*s.target, std::move(value));
+        return Flow::Normal;
+    }
+    case StmtKind::Call:
+        eval(*static_cast<const CallStmt&>(stmt).call);
+        return Flow::Normal;
+    case StmtKind::Dim: return Flow::Normal;  // done when the scope started
+    case StmtKind::ReDim: redim(static_cast<const DimStmt&>(stmt)); return Flow::Normal;
+    case StmtKind::Erase: erase(static_cast<const DimStmt&>(stmt)); return Flow::Normal;
+    case StmtKind::Const: declareConst(static_cast<const ConstStmt&>(stmt)); return Flow::Normal;
+    case StmtKind::If: return execIf(static_cast<const IfStmt&>(stmt));
+    case StmtKind::Select: {
+        const auto& s = static_cast<const SelectStmt&>(stmt);
+        const Variant subject = eval(*s.subject).resolved();
+        for (const auto& [values, body] : s.cases)
+            for (const ExprPtr& value : values) {
+                const Variant equal = applyBinary(BinaryOp::Equal, subject, eval(*value), false,
+                                                  value->kind == ExprKind::Literal);
+                if (equal.type() == VarType::Boolean && equal.booleanValue())
+                    return execBlock(body);
+            }
+        return execBlock(s.elseBody);
+    }
+    case StmtKind::For: return execFor(static_cast<const ForStmt&>(stmt));
+    case StmtKind::ForEach: return execForEach(static_cast<const ForEachStmt&>(stmt));
+    case StmtKind::Do: return execDo(static_cast<const DoStmt&>(stmt));
+    case StmtKind::Exit:
+        switch (static_cast<const ExitStmt&>(stmt).target) {
+        case ExitStmt::Target::For: return Flow::ExitFor;
+        case ExitStmt::Target::Do: return Flow::ExitDo;
+        default: return Flow::ExitProcedure;
+        }
+    case StmtKind::OnError:
+        frame_->resumeNext = static_cast<const OnErrorStmt&>(stmt).resumeNext;
+        err_->clear();
+        return Flow::Normal;
+    case StmtKind::With: {
+        const auto& s = static_cast<const WithStmt&>(stmt);
+        frame_->with.push_back(eval(*s.object));
+        struct Pop {
+            std::vector<Variant>& with;
+            ~Pop() { with.pop_back(); }
+        } pop{frame_->with};
+        return execBlock(s.body);
+    }
+    }
+    return Flow::Normal;
+}
+
+bool Interpreter::condition(const Expr& expr)
+{
+    const Variant value = eval(expr).resolved();
+    return !value.isNull() && value.toBool();
+}
+
+Interpreter::Flow Interpreter::execIf(const IfStmt& stmt)
+{
+    for (const auto& [test, body] : stmt.branches) {
+        bool taken;
+        try {
+            taken = condition(*test);
+        } catch (ScriptException& e) {
+            // VBScript resumes at the next statement, which is the first of the Then part.
+            if (!frame_->resumeNext)
+                throw;
+            if (e.line == 0)
+                e.line = test->line;
+            err_->set(e);
+            taken = true;
+        }
+        if (taken)
+            return execBlock(body);
+    }
+    return execBlock(stmt.elseBody);
+}
+
+Interpreter::Flow Interpreter::execFor(const ForStmt& stmt)
+{
+    const Variant from = eval(*stmt.from).resolved();
+    const Variant to = eval(*stmt.to).resolved();
+    const Variant step = stmt.step ? eval(*stmt.step).resolved() : Variant::integer(1);
+    for (const Variant* bound : {&from, &to, &step})
+        if (!bound->isNumeric() && !bound->isString())
+            raiseError(error::TypeMismatch);
+    const double limit = to.toDouble();
+    const bool upwards = step.toDouble() >= 0;
+    Variant* counter = variable(*stmt.counter, true);
+    store(*counter, from.isString() ? Variant::doubleValue(from.toDouble()) : from);
+    for (;;) {
+        const double current = counter->toDouble();
+        if (upwards ? current > limit : current < limit)
+            return Flow::Normal;
+        const Flow flow = execBlock(stmt.body);
+        if (flow == Flow::ExitFor)
+            return Flow::Normal;
+        if (flow != Flow::Normal)
+            return flow;
+        tick(stmt.line);
+        counter = variable(*stmt.counter, true);
+        *counter = applyBinary(BinaryOp::Add, *counter, step);
+    }
+}
+
+Interpreter::Flow Interpreter::execForEach(const ForEachStmt& stmt)
+{
+    const Variant collection = eval(*stmt.collection).resolved();
+    if (!collection.isArray())
+        raiseError(error::NotACollection);
+    std::shared_ptr<ScriptArray> array = collection.arrayValue();
+    ++array->locks;
+    struct Unlock {
+        ScriptArray& array;
+        ~Unlock() { --array.locks; }
+    } unlock{*array};
+    for (size_t i = 0; i < array->items.size(); ++i) {
+        store(*variable(*stmt.element, true), array->items[i]);
+        const Flow flow = execBlock(stmt.body);
+        if (flow == Flow::ExitFor)
+            return Flow::Normal;
+        if (flow != Flow::Normal)
+            return flow;
+        tick(stmt.line);
+    }
+    return Flow::Normal;
+}
+
+Interpreter::Flow Interpreter::execDo(const DoStmt& stmt)
+{
+    for (;;) {
+        if (stmt.testFirst && stmt.condition && condition(*stmt.condition) == stmt.until)
+            return Flow::Normal;
+        const Flow flow = execBlock(stmt.body);
+        if (flow == Flow::ExitDo)
+            return Flow::Normal;
+        if (flow != Flow::Normal)
+            return flow;
+        if (!stmt.testFirst && stmt.condition && condition(*stmt.condition) == stmt.until)
+            return Flow::Normal;
+        tick(stmt.line);
+    }
+}
+
+void Interpreter::initDims(const std::vector<const DimStmt*>& dims)
+{
+    for (const DimStmt* dim : dims) {
+        try {
+            for (const DimItem& item : dim->items) {
+                if (!item.isArray)
+                    continue;
+                std::vector<int32_t> bounds;
+                for (const ExprPtr& bound : item.bounds)
+                    bounds.push_back(eval(*bound).toLong());
+                store(*variable(*item.name, true),
+                      Variant::array(std::make_shared<ScriptArray>(std::move(bounds), !item.bounds.empty())));
+            }
+        } catch (ScriptException& e) {
+            if (e.line == 0)
+                e.line = dim->line;
+            throw;
+        }
+    }
+}
+
+void Interpreter::redim(const DimStmt& stmt)
+{
+    for (const DimItem& item : stmt.items) {
+        std::vector<int32_t> bounds;
+        for (const ExprPtr& bound : item.bounds)
+            bounds.push_back(eval(*bound).toLong());
+        Variant* target = variable(*item.name, true);
+        if (target->isArray())
+            target->arrayValue()->redim(std::move(bounds), stmt.preserve);
+        else
+            store(*target, Variant::array(std::make_shared<ScriptArray>(std::move(bounds))));
+    }
+}
+
+void Interpreter::erase(const DimStmt& stmt)
+{
+    Variant* target = variable(*stmt.items.front().name, true);
+    if (!target->isArray())
+        raiseError(error::TypeMismatch);
+    ScriptArray& array = *target->arrayValue();
+    if (array.locks > 0)
+        raiseError(error::ArrayLocked);
+    if (array.fixed) {
+        for (Variant& item : array.items)
+            item = Variant();
+    } else {
+        array.upper.clear();
+        array.items.clear();
+    }
+}
+
+void Interpreter::declareConst(const ConstStmt& stmt)
+{
+    for (const auto& [name, value] : stmt.items) {
+        Variant v = eval(*value).resolved();
+        if (frame_->procedure) {
+            store(*variable(*name, false), std::move(v));
+        } else {
+            const int slot = globalSlot(name->key);
+            store(globals_[slot], std::move(v));
+            globalConstant_[slot] = true;
+        }
+    }
+}
+
+void Interpreter::assign(const Expr& target, Variant value)
+{
+    switch (target.kind) {
+    case ExprKind::Name: {
+        if (target.binding.kind == NameBinding::Kind::Unresolved)
+            bind(target);
+        if (isConstant(target))
+            raiseError(error::IllegalAssignment, quoted(standardErrorDescription(error::IllegalAssignment), target.spelled));
+        Variant* slot = variable(target, true);
+        if (!slot)
+            raiseError(error::IllegalAssignment, quoted(standardErrorDescription(error::IllegalAssignment), target.spelled));
+        store(*slot, std::move(value));
+        return;
+    }
+    case ExprKind::Member: {
+        Variant holder;
+        DispatchObject& object = objectOf(target.left.get(), holder);
+        invokeMember(object, target, InvokeKind::Put, {}, &value);
+        return;
+    }
+    case ExprKind::Call: {
+        const Expr& callee = *target.left;
+        if (callee.kind == ExprKind::Member) {
+            Variant holder;
+            DispatchObject& object = objectOf(callee.left.get(), holder);
+            invokeMember(object, callee, InvokeKind::Put, target.args, &value);
+            return;
+        }
+        Variant* slot = callee.kind == ExprKind::Name ? variable(callee, false) : nullptr;
+        if (slot && slot->isArray()) {
+            const std::vector<int32_t> at = indices(target.args);
+            // The indices may have changed the array (a function that ReDims it).
+            slot = variable(callee, false);
+            if (!slot->isArray())
+                raiseError(error::TypeMismatch);
+            store(slot->arrayValue()->at(at), std::move(value));
+            return;
+        }
+        if (slot && slot->isObject() && slot->objectValue()) {
+            Variant holder = *slot;
+            Expr defaultMember;
+            invokeMember(*holder.objectValue(), defaultMember, InvokeKind::Put, target.args, &value);
+            return;
+        }
+        raiseError(error::TypeMismatch, quoted(standardErrorDescription(error::TypeMismatch), callee.spelled));
+    }
+    default:
+        raiseError(error::IllegalAssignment);
+    }
+}
+
+// --- expressions ------------------------------------------------------------------------
+
+Variant Interpreter::eval(const Expr& expr)
+{
+    switch (expr.kind) {
+    case ExprKind::Literal: return expr.value;
+    case ExprKind::Name: return evalName(expr);
+    case ExprKind::Member: {
+        Variant holder;
+        DispatchObject& object = objectOf(expr.left.get(), holder);
+        return invokeMember(object, expr, InvokeKind::Get, {});
+    }
+    case ExprKind::Call: return evalCall(expr);
+    case ExprKind::Unary: return applyUnary(expr.unary, eval(*expr.left));
+    case ExprKind::Binary: {
+        const Variant left = eval(*expr.left);
+        const Variant right = eval(*expr.right);
+        return applyBinary(expr.binary, left, right, expr.left->kind == ExprKind::Literal,
+                           expr.right->kind == ExprKind::Literal);
+    }
+    }
+    return {};
+}
+
+Variant Interpreter::evalName(const Expr& expr)
+{
+    if (expr.binding.kind == NameBinding::Kind::Unresolved)
+        bind(expr);
+    switch (expr.binding.kind) {
+    case NameBinding::Kind::Local: return *frame_->slots[expr.binding.index];
+    case NameBinding::Kind::Global: return globals_[expr.binding.index];
+    case NameBinding::Kind::Procedure: return callProcedure(*expr.binding.procedure, {});
+    case NameBinding::Kind::Object: return objects_[expr.binding.index];
+    case NameBinding::Kind::Builtin: return callBuiltin(expr.binding.index, {});
+    case NameBinding::Kind::Unresolved: return *variable(expr, false);
+    }
+    return {};
+}
+
+Variant Interpreter::evalCall(const Expr& expr)
+{
+    const Expr& callee = *expr.left;
+    if (callee.kind == ExprKind::Member) {
+        Variant holder;
+        DispatchObject& object = objectOf(callee.left.get(), holder);
+        return invokeMember(object, callee, InvokeKind::Get, expr.args);
+    }
+    if (callee.kind == ExprKind::Name) {
+        if (callee.binding.kind == NameBinding::Kind::Unresolved)
+            bind(callee);
+        switch (callee.binding.kind) {
+        case NameBinding::Kind::Procedure: return callProcedure(*callee.binding.procedure, expr.args);
+        case NameBinding::Kind::Builtin: return callBuiltin(callee.binding.index, expr.args);
+        default: {
+            Variant* slot = variable(callee, false);
+            if (!slot) {
+                Variant value = evalName(callee);
+                return index(value, expr);
+            }
+            if (slot->isArray()) {
+                const std::vector<int32_t> at = indices(expr.args);
+                slot = variable(callee, false);
+                if (!slot->isArray())
+                    raiseError(error::TypeMismatch);
+                return slot->arrayValue()->at(at);
+            }
+            if (!slot->isObject() && !expr.args.empty())
+                raiseError(error::TypeMismatch, quoted(standardErrorDescription(error::TypeMismatch), callee.spelled));
+            Variant value = *slot;
+            return index(value, expr);
+        }
+        }
+    }
+    Variant value = eval(callee);
+    return index(value, expr);
+}
+
+// target(args) where target is a value: an array element or the object's default member.
+Variant Interpreter::index(Variant& target, const Expr& call)
+{
+    if (target.isArray()) {
+        const std::vector<int32_t> at = indices(call.args);
+        return target.arrayValue()->at(at);
+    }
+    if (target.isObject()) {
+        Variant holder;
+        Expr defaultMember;
+        DispatchObject& object = objectOf(nullptr, target);
+        return invokeMember(object, defaultMember, InvokeKind::Get, call.args);
+    }
+    if (call.args.empty())
+        return target;
+    raiseError(error::TypeMismatch);
+}
+
+std::vector<int32_t> Interpreter::indices(const std::vector<ExprPtr>& args)
+{
+    std::vector<int32_t> at;
+    at.reserve(args.size());
+    for (const ExprPtr& arg : args)
+        at.push_back(eval(*arg).toLong());
+    return at;
+}
+
+// The object that `expr` gives (the With object when it is null). `holder` keeps it alive.
+DispatchObject& Interpreter::objectOf(const Expr* expr, Variant& holder)
+{
+    if (expr) {
+        holder = eval(*expr);
+    } else if (holder.isEmpty()) {
+        if (frame_->with.empty())
+            raiseError(error::UnqualifiedReference);
+        holder = frame_->with.back();
+    }
+    if (!holder.isObject() || !holder.objectValue())
+        raiseError(error::ObjectRequired);
+    return *holder.objectValue();
+}
+
+Variant Interpreter::invokeMember(DispatchObject& object, const Expr& member, InvokeKind kind,
+                                  const std::vector<ExprPtr>& args, Variant* putValue)
+{
+    Arguments arguments;
+    collect(args, arguments);
+    if (putValue)
+        arguments.refs.push_back(putValue);
+    const int id = object.findMember(member.key);
+    if (id < 0)
+        raiseError(error::MemberNotSupported,
+                   quoted(standardErrorDescription(error::MemberNotSupported), member.spelled));
+    Variant result = object.invoke(id, kind, arguments.refs);
+    return result;
+}
+
+void Interpreter::collect(const std::vector<ExprPtr>& args, Arguments& out)
+{
+    out.temporaries.reserve(args.size());
+    out.refs.reserve(args.size() + 1);
+    for (const ExprPtr& arg : args) {
+        Variant* ref = argumentRef(*arg, out.pinned);
+        if (!ref) {
+            out.temporaries.push_back(eval(*arg));
+            ref = &out.temporaries.back();
+        }
+        out.refs.push_back(ref);
+    }
+}
+
+// The storage an argument names when it can be passed by reference: a variable or an
+// array element (whose array is then locked until the call returns), else null.
+Variant* Interpreter::argumentRef(const Expr& arg, std::vector<std::shared_ptr<ScriptArray>>& pinned)
+{
+    if (arg.parenthesized)
+        return nullptr;
+    if (arg.kind == ExprKind::Name) {
+        if (arg.binding.kind == NameBinding::Kind::Unresolved)
+            bind(arg);
+        if (isConstant(arg))
+            return nullptr;
+        return variable(arg, false);
+    }
+    if (arg.kind == ExprKind::Call && arg.left->kind == ExprKind::Name && !arg.args.empty()) {
+        const Expr& name = *arg.left;
+        if (name.binding.kind == NameBinding::Kind::Unresolved)
+            bind(name);
+        Variant* slot = variable(name, false);
+        if (!slot || !slot->isArray())
+            return nullptr;
+        const std::vector<int32_t> at = indices(arg.args);
+        slot = variable(name, false);
+        if (!slot->isArray())
+            raiseError(error::TypeMismatch);
+        std::shared_ptr<ScriptArray> array = slot->arrayValue();
+        Variant* element = &array->at(at);
+        ++array->locks;
+        pinned.push_back(std::move(array));
+        return element;
+    }
+    return nullptr;
+}
+
+Variant Interpreter::callProcedure(const Procedure& procedure, const std::vector<ExprPtr>& args)
+{
+    if (args.size() != procedure.params.size())
+        raiseError(error::WrongArgumentCount,
+                   quoted(standardErrorDescription(error::WrongArgumentCount), procedure.name));
+    Frame frame;
+    frame.procedure = &procedure;
+    frame.storage.resize(procedure.declared.size());
+    frame.slots.resize(procedure.declared.size());
+    std::vector<std::shared_ptr<ScriptArray>> pinned;
+    struct Unpin {
+        std::vector<std::shared_ptr<ScriptArray>>& pinned;
+        ~Unpin()
+        {
+            for (auto& array : pinned)
+                --array->locks;
+        }
+    } unpin{pinned};
+    for (size_t i = 0; i < frame.slots.size(); ++i) {
+        frame.slots[i] = &frame.storage[i];
+        if (i >= args.size())
+            continue;
+        Variant* ref = procedure.params[i].byRef ? argumentRef(*args[i], pinned) : nullptr;
+        if (ref)
+            frame.slots[i] = ref;
+        else
+            store(frame.storage[i], eval(*args[i]));
+    }
+    return runFrame(frame);
+}
+
+Variant Interpreter::runFrame(Frame& frame)
+{
+    if (callDepth_ >= kMaxCallDepth)
+        raiseError(error::OutOfStackSpace);
+    Frame* const caller = frame_;
+    frame_ = &frame;
+    ++callDepth_;
+    struct Restore {
+        Interpreter& self;
+        Frame* caller;
+        ~Restore()
+        {
+            self.frame_ = caller;
+            --self.callDepth_;
+        }
+    } restore{*this, caller};
+    const Procedure& procedure = *frame.procedure;
+    initDims(procedure.dims);
+    execBlock(procedure.body);
+    if (procedure.resultSlot < 0)
+        return {};
+    return std::move(*frame.slots[procedure.resultSlot]);
+}
+
+Variant Interpreter::callBuiltin(int index, const std::vector<ExprPtr>& args)
+{
+    std::vector<Variant> values;
+    values.reserve(args.size());
+    for (const ExprPtr& arg : args)
+        values.push_back(eval(*arg));
+    BuiltinContext context{host_, err_};
+    return kalmio::script::callBuiltin(index, context, values);
+}
+
+// --- names ------------------------------------------------------------------------------
+
+// Finds what a name stands for: a global variable, a procedure, a host object or a
+// built-in. A name that is none of these stays unresolved: it is an implicit variable.
+void Interpreter::bind(const Expr& name)
+{
+    NameBinding& binding = name.binding;
+    if (auto found = globalIndex_.find(name.key); found != globalIndex_.end()) {
+        binding.kind = NameBinding::Kind::Global;
+        binding.index = found->second;
+    } else if (auto procedure = procedures_.find(name.key); procedure != procedures_.end()) {
+        binding.kind = NameBinding::Kind::Procedure;
+        binding.procedure = procedure->second;
+    } else if (auto object = objectIndex_.find(name.key); object != objectIndex_.end()) {
+        binding.kind = NameBinding::Kind::Object;
+        binding.index = object->second;
+    } else if (const int builtin = findBuiltin(name.key); builtin >= 0) {
+        binding.kind = NameBinding::Kind::Builtin;
+        binding.index = builtin;
+    }
+}
+
+// The storage of a variable name, or null when the name is not a variable. An unknown
+// name becomes a variable (a local inside a procedure) unless Option Explicit is on.
+Variant* Interpreter::variable(const Expr& name, bool forWrite)
+{
+    (void)forWrite;
+    if (name.binding.kind == NameBinding::Kind::Unresolved)
+        bind(name);
+    switch (name.binding.kind) {
+    case NameBinding::Kind::Local: return frame_->slots[name.binding.index];
+    case NameBinding::Kind::Global: return &globals_[name.binding.index];
+    case NameBinding::Kind::Unresolved: break;
+    default: return nullptr;
+    }
+    if (optionExplicit_)
+        raiseError(error::VariableUndefined, quoted(standardErrorDescription(error::VariableUndefined), name.spelled));
+    if (frame_->procedure)
+        return frame_->slots[name.binding.index];
+    name.binding.kind = NameBinding::Kind::Global;
+    name.binding.index = globalSlot(name.key);
+    return &globals_[name.binding.index];
+}
+
+int Interpreter::globalSlot(const std::string& key)
+{
+    auto found = globalIndex_.find(key);
+    if (found != globalIndex_.end())
+        return found->second;
+    const int slot = static_cast<int>(globals_.size());
+    globals_.emplace_back();
+    globalConstant_.push_back(false);
+    globalIndex_.emplace(key, slot);
+    return slot;
+}
+
+bool Interpreter::isConstant(const Expr& name) const
+{
+    switch (name.binding.kind) {
+    case NameBinding::Kind::Local: return frame_->procedure->constant[name.binding.index];
+    case NameBinding::Kind::Global: return globalConstant_[name.binding.index];
+    case NameBinding::Kind::Builtin: return true;
+    default: return false;
+    }
+}
+
+}  // namespace kalmio::script

@@ -1,0 +1,102 @@
+#pragma once
+
+#include <deque>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "script/Ast.h"
+#include "script/ErrObject.h"
+#include "script/ScriptEngine.h"
+
+namespace kalmio::script {
+
+// Runs parsed programs: the state behind ScriptEngine.
+class Interpreter {
+public:
+    explicit Interpreter(ScriptHost& host);
+
+    void addObject(std::u16string_view name, std::shared_ptr<DispatchObject> object);
+    ScriptError addCode(const std::u16string& code);
+    ScriptError run(std::u16string_view procedure, std::span<const Variant> args, Variant* result);
+
+    static constexpr int kMaxCallDepth = 200;
+
+private:
+    enum class Flow { Normal, ExitFor, ExitDo, ExitProcedure };
+
+    struct Frame {
+        const Procedure* procedure = nullptr;  // null for top-level code
+        std::vector<Variant> storage;
+        std::vector<Variant*> slots;           // by-reference parameters point at the caller's
+        bool resumeNext = false;
+        std::vector<Variant> with;
+    };
+
+    // Arguments passed to a host member: variables by reference, the rest as temporaries.
+    struct Arguments {
+        std::vector<Variant> temporaries;
+        std::vector<Variant*> refs;
+        std::vector<std::shared_ptr<ScriptArray>> pinned;
+        ~Arguments();
+    };
+
+    struct StopRequest {
+        int line;
+    };
+
+    template <class Body>
+    ScriptError guarded(Body body);
+
+    // statements
+    Flow execBlock(const Block& block);
+    Flow exec(const Stmt& stmt);
+    void tick(int line);
+    void assign(const Expr& target, Variant value);
+    void initDims(const std::vector<const DimStmt*>& dims);
+    void redim(const DimStmt& stmt);
+    void erase(const DimStmt& stmt);
+    void declareConst(const ConstStmt& stmt);
+    Flow execIf(const IfStmt& stmt);
+    Flow execFor(const ForStmt& stmt);
+    Flow execForEach(const ForEachStmt& stmt);
+    Flow execDo(const DoStmt& stmt);
+    bool condition(const Expr& expr);
+
+    // expressions
+    Variant eval(const Expr& expr);
+    Variant evalName(const Expr& expr);
+    Variant evalCall(const Expr& expr);
+    Variant index(Variant& target, const Expr& call);
+    std::vector<int32_t> indices(const std::vector<ExprPtr>& args);
+    DispatchObject& objectOf(const Expr* expr, Variant& holder);
+    Variant invokeMember(DispatchObject& object, const Expr& member, InvokeKind kind,
+                         const std::vector<ExprPtr>& args, Variant* putValue = nullptr);
+    void collect(const std::vector<ExprPtr>& args, Arguments& out);
+    Variant* argumentRef(const Expr& arg, std::vector<std::shared_ptr<ScriptArray>>& pinned);
+    Variant callProcedure(const Procedure& procedure, const std::vector<ExprPtr>& args);
+    Variant runFrame(Frame& frame);
+    Variant callBuiltin(int index, const std::vector<ExprPtr>& args);
+
+    // names
+    void bind(const Expr& name);
+    Variant* variable(const Expr& name, bool forWrite);
+    int globalSlot(const std::string& key);
+    bool isConstant(const Expr& name) const;
+
+    ScriptHost& host_;
+    std::vector<std::unique_ptr<Program>> programs_;
+    std::deque<Variant> globals_;
+    std::vector<bool> globalConstant_;
+    std::unordered_map<std::string, int> globalIndex_;
+    std::unordered_map<std::string, const Procedure*> procedures_;
+    std::vector<Variant> objects_;
+    std::unordered_map<std::string, int> objectIndex_;
+    std::shared_ptr<ErrObject> err_;
+    bool optionExplicit_ = false;
+    Frame* frame_ = nullptr;
+    int callDepth_ = 0;
+    uint64_t statements_ = 0;
+};
+
+}  // namespace kalmio::script

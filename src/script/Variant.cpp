@@ -1,0 +1,364 @@
+#include "script/Variant.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "script/DateTime.h"
+#include "script/ScriptError.h"
+#include "script/Utf16.h"
+
+namespace kalmio::script {
+
+Variant Variant::null()
+{
+    Variant v;
+    v.type_ = VarType::Null;
+    return v;
+}
+
+Variant Variant::boolean(bool value)
+{
+    Variant v;
+    v.type_ = VarType::Boolean;
+    v.num_.b = value;
+    return v;
+}
+
+Variant Variant::integer(int16_t value)
+{
+    Variant v;
+    v.type_ = VarType::Integer;
+    v.num_.i = value;
+    return v;
+}
+
+Variant Variant::longValue(int32_t value)
+{
+    Variant v;
+    v.type_ = VarType::Long;
+    v.num_.l = value;
+    return v;
+}
+
+Variant Variant::single(float value)
+{
+    Variant v;
+    v.type_ = VarType::Single;
+    v.num_.f = value;
+    return v;
+}
+
+Variant Variant::doubleValue(double value)
+{
+    Variant v;
+    v.type_ = VarType::Double;
+    v.num_.d = value;
+    return v;
+}
+
+Variant Variant::date(double oleDate)
+{
+    Variant v;
+    v.type_ = VarType::Date;
+    v.num_.d = oleDate;
+    return v;
+}
+
+Variant Variant::string(std::u16string value)
+{
+    Variant v;
+    v.type_ = VarType::String;
+    v.str_ = std::move(value);
+    return v;
+}
+
+Variant Variant::object(std::shared_ptr<DispatchObject> object)
+{
+    Variant v;
+    v.type_ = VarType::Object;
+    v.obj_ = std::move(object);
+    return v;
+}
+
+Variant Variant::array(std::shared_ptr<ScriptArray> array)
+{
+    Variant v;
+    v.type_ = VarType::Array;
+    v.arr_ = std::move(array);
+    return v;
+}
+
+bool Variant::isNumeric() const
+{
+    switch (type_) {
+    case VarType::Empty:
+    case VarType::Boolean:
+    case VarType::Integer:
+    case VarType::Long:
+    case VarType::Single:
+    case VarType::Double:
+    case VarType::Date:
+        return true;
+    default:
+        return false;
+    }
+}
+
+Variant Variant::resolved() const
+{
+    if (type_ != VarType::Object)
+        return *this;
+    if (!obj_)
+        raiseError(error::ObjectNotSet);
+    const int id = obj_->findMember("");
+    if (id < 0)
+        raiseError(error::MemberNotSupported);
+    return obj_->invoke(id, InvokeKind::Get, {}).resolved();
+}
+
+double Variant::toDouble() const
+{
+    switch (type_) {
+    case VarType::Empty: return 0;
+    case VarType::Boolean: return num_.b ? -1 : 0;
+    case VarType::Integer: return num_.i;
+    case VarType::Long: return num_.l;
+    case VarType::Single: return num_.f;
+    case VarType::Double:
+    case VarType::Date: return num_.d;
+    case VarType::String: {
+        double value;
+        if (!parseNumber(str_, value))
+            raiseError(error::TypeMismatch);
+        return value;
+    }
+    case VarType::Object: return resolved().toDouble();
+    case VarType::Null: raiseError(error::InvalidUseOfNull);
+    default: raiseError(error::TypeMismatch);
+    }
+}
+
+int64_t roundToRange(double value, int64_t low, int64_t high)
+{
+    // nearbyint rounds halves to even under the default rounding mode.
+    const double rounded = std::nearbyint(value);
+    if (!(rounded >= static_cast<double>(low) && rounded <= static_cast<double>(high)))
+        raiseError(error::Overflow);
+    return static_cast<int64_t>(rounded);
+}
+
+int16_t Variant::toInteger() const
+{
+    switch (type_) {
+    case VarType::Integer: return num_.i;
+    case VarType::Boolean: return num_.b ? -1 : 0;
+    case VarType::Empty: return 0;
+    default: return static_cast<int16_t>(roundToRange(toDouble(), INT16_MIN, INT16_MAX));
+    }
+}
+
+int32_t Variant::toLong() const
+{
+    switch (type_) {
+    case VarType::Integer: return num_.i;
+    case VarType::Long: return num_.l;
+    case VarType::Boolean: return num_.b ? -1 : 0;
+    case VarType::Empty: return 0;
+    default: return static_cast<int32_t>(roundToRange(toDouble(), INT32_MIN, INT32_MAX));
+    }
+}
+
+float Variant::toSingle() const
+{
+    const double value = toDouble();
+    if (std::isfinite(value) && std::fabs(value) > 3.402823466e38)
+        raiseError(error::Overflow);
+    return static_cast<float>(value);
+}
+
+bool Variant::toBool() const
+{
+    switch (type_) {
+    case VarType::Boolean: return num_.b;
+    case VarType::String: {
+        const std::string folded = foldName(str_);
+        if (folded == "true" || folded == "#true#")
+            return true;
+        if (folded == "false" || folded == "#false#")
+            return false;
+        return toDouble() != 0;
+    }
+    default: return toDouble() != 0;
+    }
+}
+
+std::u16string Variant::toString() const
+{
+    switch (type_) {
+    case VarType::Empty: return {};
+    case VarType::Boolean: return num_.b ? u"True" : u"False";
+    case VarType::Integer: return utf8ToUtf16(std::to_string(num_.i));
+    case VarType::Long: return utf8ToUtf16(std::to_string(num_.l));
+    case VarType::Single: return formatDouble(num_.f, 7);
+    case VarType::Double: return formatDouble(num_.d);
+    case VarType::Date: return formatDate(num_.d);
+    case VarType::String: return str_;
+    case VarType::Object: return resolved().toString();
+    case VarType::Null: raiseError(error::InvalidUseOfNull);
+    default: raiseError(error::TypeMismatch);
+    }
+}
+
+std::string Variant::utf8(const std::u16string& s)
+{
+    return utf16ToUtf8(s);
+}
+
+Variant& Variant::detach()
+{
+    if (arr_ && arr_.use_count() > 1)
+        arr_ = arr_->clone();
+    return *this;
+}
+
+void store(Variant& target, Variant value)
+{
+    target = std::move(value.detach());
+}
+
+std::u16string formatDouble(double value, int significantDigits)
+{
+    if (value == 0)
+        return u"0";
+    char buffer[48];
+    std::snprintf(buffer, sizeof buffer, "%.*G", significantDigits, value);
+    return utf8ToUtf16(buffer);
+}
+
+bool parseNumber(const std::u16string& text, double& out)
+{
+    size_t begin = 0, end = text.size();
+    while (begin < end && (text[begin] == u' ' || text[begin] == u'\t'))
+        ++begin;
+    while (end > begin && (text[end - 1] == u' ' || text[end - 1] == u'\t'))
+        --end;
+    if (begin == end)
+        return false;
+    std::string ascii;
+    for (size_t i = begin; i < end; ++i) {
+        if (text[i] > 0x7F)
+            return false;
+        ascii.push_back(static_cast<char>(text[i]));
+    }
+    if (ascii.size() > 2 && ascii[0] == '&' && (ascii[1] == 'h' || ascii[1] == 'H' || ascii[1] == 'o' || ascii[1] == 'O')) {
+        const int base = (ascii[1] == 'h' || ascii[1] == 'H') ? 16 : 8;
+        char* stop = nullptr;
+        const unsigned long long value = std::strtoull(ascii.c_str() + 2, &stop, base);
+        if (*stop != '\0' || value > 0xFFFFFFFFull)
+            return false;
+        // Four hex digits are an Integer, eight a Long, both signed.
+        out = value <= 0xFFFF ? static_cast<int16_t>(value) : static_cast<int32_t>(static_cast<uint32_t>(value));
+        return true;
+    }
+    // Only plain decimal notation: strtod would also take "inf", "nan" and hex floats.
+    size_t i = 0;
+    if (ascii[i] == '+' || ascii[i] == '-')
+        ++i;
+    bool digits = false;
+    while (i < ascii.size() && std::isdigit(static_cast<unsigned char>(ascii[i]))) {
+        ++i;
+        digits = true;
+    }
+    if (i < ascii.size() && ascii[i] == '.') {
+        ++i;
+        while (i < ascii.size() && std::isdigit(static_cast<unsigned char>(ascii[i]))) {
+            ++i;
+            digits = true;
+        }
+    }
+    if (!digits)
+        return false;
+    if (i < ascii.size() && (ascii[i] == 'e' || ascii[i] == 'E')) {
+        ++i;
+        if (i < ascii.size() && (ascii[i] == '+' || ascii[i] == '-'))
+            ++i;
+        if (i == ascii.size() || !std::isdigit(static_cast<unsigned char>(ascii[i])))
+            return false;
+        while (i < ascii.size() && std::isdigit(static_cast<unsigned char>(ascii[i])))
+            ++i;
+    }
+    if (i != ascii.size())
+        return false;
+    out = std::strtod(ascii.c_str(), nullptr);
+    if (!std::isfinite(out))
+        raiseError(error::Overflow);
+    return true;
+}
+
+ScriptArray::ScriptArray(std::vector<int32_t> bounds, bool isFixed)
+    : upper(std::move(bounds)), items(countFor(upper)), fixed(isFixed)
+{
+}
+
+size_t ScriptArray::countFor(const std::vector<int32_t>& bounds)
+{
+    if (bounds.empty())
+        return 0;
+    uint64_t count = 1;
+    for (int32_t bound : bounds) {
+        if (bound < -1)
+            raiseError(error::SubscriptOutOfRange);
+        count *= static_cast<uint64_t>(bound) + 1;
+        // A macro cannot ask for more than this; anything larger is a mistake or an attack.
+        if (count > (1u << 26))
+            raiseError(error::OutOfMemory);
+    }
+    return static_cast<size_t>(count);
+}
+
+std::shared_ptr<ScriptArray> ScriptArray::clone() const
+{
+    auto copy = std::make_shared<ScriptArray>(*this);
+    copy->locks = 0;
+    copy->fixed = false;
+    for (Variant& item : copy->items)
+        if (item.isArray())
+            item = Variant::array(item.arrayValue()->clone());
+    return copy;
+}
+
+Variant& ScriptArray::at(const std::vector<int32_t>& indices)
+{
+    if (indices.size() != upper.size())
+        raiseError(error::SubscriptOutOfRange);
+    size_t offset = 0;
+    size_t stride = 1;
+    for (size_t k = 0; k < indices.size(); ++k) {
+        if (indices[k] < 0 || indices[k] > upper[k])
+            raiseError(error::SubscriptOutOfRange);
+        offset += static_cast<size_t>(indices[k]) * stride;
+        stride *= static_cast<size_t>(upper[k]) + 1;
+    }
+    return items[offset];
+}
+
+void ScriptArray::redim(std::vector<int32_t> bounds, bool preserve)
+{
+    if (locks > 0 || fixed)
+        raiseError(error::ArrayLocked);
+    const size_t count = countFor(bounds);
+    if (preserve && !upper.empty()) {
+        if (bounds.size() != upper.size())
+            raiseError(error::SubscriptOutOfRange);
+        for (size_t k = 0; k + 1 < bounds.size(); ++k)
+            if (bounds[k] != upper[k])
+                raiseError(error::SubscriptOutOfRange);
+        items.resize(count);
+    } else {
+        items.assign(count, Variant());
+    }
+    upper = std::move(bounds);
+}
+
+}  // namespace kalmio::script

@@ -1,0 +1,125 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "script/Dispatch.h"
+
+namespace kalmio::script {
+
+// The subtypes of a variant, numbered as VarType reports them.
+enum class VarType : uint16_t {
+    Empty = 0,
+    Null = 1,
+    Integer = 2,
+    Long = 3,
+    Single = 4,
+    Double = 5,
+    Date = 7,
+    String = 8,
+    Object = 9,
+    Boolean = 11,
+    Array = 8204,  // vbArray + vbVariant
+};
+
+struct ScriptArray;
+
+// A VBScript value. Strings are UTF-16 so that Len, Mid and AscW count what VBScript
+// counts. An array is shared between variants only while it travels: storing it into a
+// variable (store) gives that variable its own copy, as VBScript's assignment copies arrays.
+class Variant {
+public:
+    Variant() = default;
+    static Variant null();
+    static Variant boolean(bool value);
+    static Variant integer(int16_t value);
+    static Variant longValue(int32_t value);
+    static Variant single(float value);
+    static Variant doubleValue(double value);
+    static Variant date(double oleDate);
+    static Variant string(std::u16string value);
+    static Variant object(std::shared_ptr<DispatchObject> object);  // nullptr = Nothing
+    static Variant array(std::shared_ptr<ScriptArray> array);
+
+    VarType type() const { return type_; }
+    bool isEmpty() const { return type_ == VarType::Empty; }
+    bool isNull() const { return type_ == VarType::Null; }
+    bool isString() const { return type_ == VarType::String; }
+    bool isObject() const { return type_ == VarType::Object; }
+    bool isArray() const { return type_ == VarType::Array; }
+    bool isNumeric() const;  // Boolean, Integer, Long, Single, Double, Date or Empty
+
+    // Direct access; valid only for the matching subtype.
+    bool booleanValue() const { return num_.b; }
+    int16_t integerValue() const { return num_.i; }
+    int32_t longValueOf() const { return num_.l; }
+    float singleValue() const { return num_.f; }
+    double doubleValueOf() const { return num_.d; }
+    const std::u16string& stringValue() const { return str_; }
+    const std::shared_ptr<DispatchObject>& objectValue() const { return obj_; }
+    const std::shared_ptr<ScriptArray>& arrayValue() const { return arr_; }
+
+    // VBScript's conversions; they raise Type mismatch (13) or Overflow (6).
+    // An object is first replaced by its default member's value.
+    bool toBool() const;
+    int16_t toInteger() const;  // CInt: banker's rounding
+    int32_t toLong() const;     // CLng: banker's rounding
+    float toSingle() const;
+    double toDouble() const;
+    std::u16string toString() const;  // CStr; Null raises Invalid use of Null (94)
+    std::string toUtf8() const { return utf8(toString()); }
+    // The value with objects replaced by their default member's value.
+    Variant resolved() const;
+
+    // The value made fit for storing in a variable: an array shared with another variant
+    // is copied.
+    Variant& detach();
+
+private:
+    static std::string utf8(const std::u16string& s);
+
+    VarType type_ = VarType::Empty;
+    union {
+        bool b;
+        int16_t i;
+        int32_t l;
+        float f;
+        double d;
+    } num_{};
+    std::u16string str_;
+    std::shared_ptr<DispatchObject> obj_;
+    std::shared_ptr<ScriptArray> arr_;
+};
+
+// Stores `value` in `target` with VBScript's assignment semantics (arrays are copied).
+void store(Variant& target, Variant value);
+
+// A VBScript array: lower bounds 0, column-major so that ReDim Preserve keeps the
+// elements when the last dimension changes.
+struct ScriptArray {
+    std::vector<int32_t> upper;  // upper bound of each dimension; empty = not dimensioned
+    std::vector<Variant> items;
+    bool fixed = false;          // Dim a(3): ReDim refuses it
+    int locks = 0;               // an element is passed by reference or enumerated
+
+    ScriptArray() = default;
+    explicit ScriptArray(std::vector<int32_t> bounds, bool isFixed = false);
+    std::shared_ptr<ScriptArray> clone() const;
+    // The element at the given indices; raises Subscript out of range (9).
+    Variant& at(const std::vector<int32_t>& indices);
+    // ReDim: resizes to new bounds, keeping elements when `preserve` (only the last
+    // dimension may then change). Raises 10 while locked or fixed, 9 for a bad bound.
+    void redim(std::vector<int32_t> bounds, bool preserve);
+    static size_t countFor(const std::vector<int32_t>& bounds);
+};
+
+// Formats a double as CStr does (up to 15 significant digits, "1E+20").
+std::u16string formatDouble(double value, int significantDigits = 15);
+// Parses a number the way VBScript converts a string (spaces, sign, &H/&O, exponent).
+bool parseNumber(const std::u16string& text, double& out);
+// Banker's rounding to an integer in [low, high], else Overflow.
+int64_t roundToRange(double value, int64_t low, int64_t high);
+
+}  // namespace kalmio::script

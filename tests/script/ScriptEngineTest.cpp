@@ -1,0 +1,297 @@
+#include <gtest/gtest.h>
+
+#include "ScriptTestSupport.h"
+
+namespace kalmio::script::test {
+namespace {
+
+struct Case {
+    const char* code;
+    const char* expected;  // the MsgBox prompts joined by "|", or "error <n> line <l>: <text>"
+};
+
+std::ostream& operator<<(std::ostream& out, const Case& c)
+{
+    return out << c.code;
+}
+
+// Runs `code` with a MockObject as "Doc" and gives what it showed or how it failed.
+std::string outcome(const std::string& code, RecordingHost& host, std::shared_ptr<MockObject> doc = nullptr)
+{
+    ScriptEngine engine(host);
+    engine.addObject(u"Doc", doc ? doc : std::make_shared<MockObject>());
+    const ScriptError error = engine.addCode(utf8ToUtf16(code));
+    std::string shown;
+    for (const std::string& s : host.shown)
+        shown += (shown.empty() ? "" : "|") + s;
+    if (!error)
+        return shown;
+    return shown + (shown.empty() ? "" : "|") + "error " + std::to_string(error.number) + " line " + std::to_string(error.line) + ": " +
+           utf16ToUtf8(error.description);
+}
+
+std::string outcome(const std::string& code)
+{
+    RecordingHost host;
+    return outcome(code, host);
+}
+
+class ScriptCases : public testing::TestWithParam<Case> {};
+
+TEST_P(ScriptCases, ShowsWhatVBScriptShows)
+{
+    EXPECT_EQ(outcome(GetParam().code), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Conversions, ScriptCases, testing::Values(
+    Case{"MsgBox CInt(2.5) & \" \" & CInt(3.5) & \" \" & CInt(-2.5) & \" \" & CInt(\"12\")", "2 4 -2 12"},
+    Case{"MsgBox CLng(1234567.5) & \" \" & CLng(-0.5)", "1234568 0"},
+    Case{"x = CInt(32767.5)", "error 6 line 1: Overflow"},
+    Case{"x = CInt(-32768.5)\nMsgBox x", "-32768"},
+    Case{"x = CLng(2147483648)", "error 6 line 1: Overflow"},
+    Case{"x = CInt(\"abc\")", "error 13 line 1: Type mismatch"},
+    Case{"MsgBox CDbl(\" 1.5e3 \") & \" \" & CDbl(\"&HFF\") & \" \" & CDbl(True)", "1500 255 -1"},
+    Case{"MsgBox CStr(0.1 + 0.2) & \" \" & CStr(1 / 3) & \" \" & CStr(1E+20) & \" \" & 1E-5", "0.3 0.333333333333333 1E+20 1E-05"},
+    Case{"MsgBox CBool(\"true\") & \" \" & CBool(0) & \" \" & CBool(\"2\")", "True False True"},
+    Case{"x = CBool(\"yes\")", "error 13 line 1: Type mismatch"},
+    Case{"MsgBox TypeName(1) & TypeName(40000) & TypeName(3000000000) & TypeName(1.5) & TypeName(\"\") & TypeName(Empty) & TypeName(Null) & TypeName(True)",
+         "IntegerLongDoubleDoubleStringEmptyNullBoolean"},
+    Case{"MsgBox TypeName(Doc) & \" \" & TypeName(Nothing) & \" \" & TypeName(Array(1))", "MockObject Nothing Variant()"},
+    Case{"MsgBox Hex(255) & \" \" & Hex(-1) & \" \" & Hex(-1&) & \" \" & Hex(65536) & \" \" & &HFFFF & \" \" & &H8000&", "FF FFFF FFFFFFFF 10000 -1 32768"},
+    Case{"x = Null\nMsgBox IsNull(x + 1) & \" \" & IsNull(x & \"\") & \" \" & (\"a\" & x & \"b\")", "True False ab"},
+    Case{"x = CStr(Null)", "error 94 line 1: Invalid use of Null"},
+    Case{"MsgBox VarType(1) & VarType(\"a\") & VarType(Array())", "288204"}));
+
+INSTANTIATE_TEST_SUITE_P(Arithmetic, ScriptCases, testing::Values(
+    Case{"MsgBox TypeName(32767 + 1) & \" \" & (32767 + 1)", "Long 32768"},
+    Case{"MsgBox TypeName(2147483647 + 1) & \" \" & (2147483647 + 1)", "Double 2147483648"},
+    Case{"MsgBox TypeName(200 * 200) & TypeName(100 * 100) & TypeName(-(-32768))", "LongIntegerLong"},
+    Case{"MsgBox 7 \\ 2 & \" \" & -7 \\ 2 & \" \" & 7 Mod 3 & \" \" & -7 Mod 3 & \" \" & 2.5 \\ 1 & \" \" & 3.5 \\ 1", "3 -3 1 -1 2 4"},
+    Case{"MsgBox 2 ^ 10 & \" \" & -2 ^ 2 & \" \" & 2 ^ -1 & \" \" & 7 / 2", "1024 -4 0.5 3.5"},
+    Case{"MsgBox 1 + 2 * 3 - 4 / 2 & \" \" & (1 + 2) * 3", "5 9"},
+    Case{"MsgBox \"1\" + 2 & \" \" & TypeName(\"1\" + 2) & \" \" & \"1\" + \"2\" & \" \" & 1 & 2", "3 Double 12 12"},
+    Case{"x = \"a\" + 1", "error 13 line 1: Type mismatch"},
+    Case{"x = 1 / 0", "error 11 line 1: Division by zero"},
+    Case{"x = 5 Mod 0", "error 11 line 1: Division by zero"},
+    Case{"x = 1E+308 * 10", "error 6 line 1: Overflow"},
+    Case{"MsgBox Empty + 1 & \" \" & TypeName(Empty + Empty) & \" \" & True + True", "1 Integer -2"},
+    Case{"MsgBox (5 And 3) & \" \" & (5 Or 3) & \" \" & (5 Xor 3) & \" \" & (Not 0) & \" \" & (True And False) & \" \" & (Not True)", "1 7 6 -1 False False"}));
+
+INSTANTIATE_TEST_SUITE_P(Comparisons, ScriptCases, testing::Values(
+    Case{"MsgBox (1 < 2) & (\"a\" < \"b\") & (\"a\" = \"A\") & (\"10\" < \"9\") & (10 < 9)", "TrueTrueFalseTrueFalse"},
+    Case{"x = 1\nMsgBox (x = \"1\") & \" \" & (x < \"0\")", "True False"},
+    Case{"x = 1 : y = \"1\"\nMsgBox (x = y) & \" \" & (x < y)", "False True"},
+    Case{"x = Empty\nMsgBox (x = 0) & (x = \"\") & (x < 1)", "TrueTrueTrue"},
+    Case{"MsgBox IsNull(Null = Null) & \" \" & IsNull(1 < Null)", "True True"},
+    Case{"Set a = Doc : Set b = Doc\nMsgBox (a Is b) & \" \" & (a Is Nothing) & \" \" & (Nothing Is Nothing)", "True False True"},
+    Case{"x = 1 Is Nothing", "error 424 line 1: Object required"},
+    Case{"MsgBox StrComp(\"A\", \"b\") & StrComp(\"a\", \"A\", vbTextCompare) & StrComp(\"b\", \"a\")", "-101"}));
+
+INSTANTIATE_TEST_SUITE_P(Strings, ScriptCases, testing::Values(
+    Case{"s = \"あいうえお\"\nMsgBox Len(s) & Mid(s, 2, 2) & Left(s, 1) & Right(s, 2) & AscW(s)", "5いうあえお12354"},
+    Case{"MsgBox Asc(\"あ\") & \" \" & Asc(\"A\") & \" \" & Chr(&H82A0) & Chr(65) & \" \" & ChrW(&H3042) & \" \" & AscW(ChrW(&HFF5E))", "-32096 65 あA あ -162"},
+    Case{"MsgBox Mid(\"abc\", 5) & \"|\" & Mid(\"abcdef\", 3) & \"|\" & Left(\"ab\", 5)", "|cdef|ab"},
+    Case{"x = Mid(\"abc\", 0)", "error 5 line 1: Invalid procedure call or argument"},
+    Case{"x = Left(\"abc\", -1)", "error 5 line 1: Invalid procedure call or argument"},
+    Case{"MsgBox InStr(\"abcabc\", \"c\") & InStr(4, \"abcabc\", \"c\") & InStr(\"abc\", \"x\") & InStr(1, \"ABC\", \"b\", 1) & InStrRev(\"abcabc\", \"b\") & InStr(\"abc\", \"\")", "360251"},
+    Case{"MsgBox Replace(\"a-b-c\", \"-\", \"+\") & \" \" & Replace(\"a-b-c\", \"-\", \"\", 1, 1) & \" \" & Replace(\"aXbxc\", \"x\", \".\", 1, -1, 1) & \" \" & Replace(\"abcabc\", \"b\", \"B\", 3)", "a+b+c ab-c a.b.c caBc"},
+    Case{"a = Split(\"x,y,,z\", \",\")\nMsgBox UBound(a) & a(0) & a(3) & \" \" & Join(a, \"+\") & \" \" & UBound(Split(\"\")) & \" \" & Join(Split(\"a b c\", \" \", 2), \"|\")", "3xz x+y++z -1 a|b c"},
+    Case{"MsgBox UCase(\"abcａ\") & LCase(\"ABC\") & \"[\" & Trim(\"  a b  \") & \"][\" & LTrim(\" a \") & \"][\" & RTrim(\" a \") & \"]\"", "ABCＡabc[a b][a ][ a]"},
+    Case{"MsgBox \"say \"\"hi\"\"\" & vbTab & \"|\" & Len(vbCrLf) & Space(2) & \"|\"", "say \"hi\"\t|2  |"}));
+
+INSTANTIATE_TEST_SUITE_P(Numbers, ScriptCases, testing::Values(
+    Case{"MsgBox Int(-2.5) & \" \" & Fix(-2.5) & \" \" & Int(2.7) & \" \" & TypeName(Int(2.7)) & \" \" & TypeName(Int(3))", "-3 -2 2 Double Integer"},
+    Case{"MsgBox Round(2.5) & \" \" & Round(3.5) & \" \" & Round(-2.5) & \" \" & Round(1.2345, 2) & \" \" & Round(2.675, 1)", "2 4 -2 1.23 2.7"},
+    Case{"MsgBox Abs(-3) & \" \" & Abs(-2.5) & \" \" & TypeName(Abs(-32768)) & \" \" & Sqr(16) & \" \" & Sgn(-4)", "3 2.5 Long 4 -1"},
+    Case{"x = Sqr(-1)", "error 5 line 1: Invalid procedure call or argument"},
+    Case{"MsgBox IsNumeric(\"12.5\") & IsNumeric(\"abc\") & IsNumeric(Empty) & IsNumeric(\"\") & IsEmpty(x) & IsArray(Array()) & IsObject(Doc) & IsDate(\"2024/02/29\")", "TrueFalseTrueFalseTrueTrueTrueTrue"},
+    Case{"d = DateSerial(2024, 2, 29)\nMsgBox d & \" \" & Year(d) & Month(d) & Day(d) & Weekday(d) & \" \" & TypeName(Now) & \" \" & (Date <= Now) & \" \" & (DateSerial(2024, 3, 1) - d)", "2024/02/29 20242295 Date True 1"},
+    Case{"MsgBox CreateObject(\"Scripting.FileSystemObject\")", "error 429 line 1: ActiveX component can't create object: 'Scripting.FileSystemObject'"}));
+
+INSTANTIATE_TEST_SUITE_P(Statements, ScriptCases, testing::Values(
+    Case{"Dim a(2), b\na(0) = 1 : a(2) = 3\nb = a\nb(0) = 9\nMsgBox a(0) & b(0) & UBound(a)", "192"},
+    Case{"ReDim a(1)\na(1) = \"x\"\nReDim Preserve a(3)\nMsgBox UBound(a) & a(1) & IsEmpty(a(3))\nReDim a(2)\nMsgBox IsEmpty(a(1))", "3xTrue|True"},
+    Case{"Dim m(1, 2)\nm(1, 2) = 5\nMsgBox m(1, 2) & UBound(m, 2) & LBound(m)\nx = m(2, 0)", "520|error 9 line 4: Subscript out of range"},
+    Case{"Dim a(3)\nReDim a(4)", "error 10 line 2: This array is fixed or temporarily locked"},
+    Case{"Const Pi = 3.14, Name = \"n\"\nMsgBox Pi & Name\nPi = 3", "3.14n|error 501 line 3: Illegal assignment: 'Pi'"},
+    Case{"x = 5\nIf x > 3 Then MsgBox \"big\" Else MsgBox \"small\"\nIf x < 3 Then MsgBox \"a\" : MsgBox \"b\" Else MsgBox \"c\" : MsgBox \"d\"", "big|c|d"},
+    Case{"x = 2\nIf x = 1 Then\n MsgBox 1\nElseIf x = 2 Then\n MsgBox 2\nElse\n MsgBox 3\nEnd If", "2"},
+    Case{"For Each v In Array(1, \"two\", 3.5)\n Select Case v\n Case 1, 2: MsgBox \"small\"\n Case \"two\": MsgBox \"word\"\n Case Else: MsgBox \"other\"\n End Select\nNext", "small|word|other"},
+    Case{"s = 0\nFor i = 10 To 1 Step -3\n s = s & i\nNext\nMsgBox s & \" \" & i", "010741 -2"},
+    Case{"For i = 1 To 3 : Next : MsgBox i & TypeName(i)", "4Integer"},
+    Case{"For i = 0 To 1 Step 0.25 : n = n + 1 : Next : MsgBox n", "5"},
+    Case{"i = 0\nDo While i < 3 : i = i + 1 : Loop\nDo : i = i + 1 : Loop Until i >= 10\nDo Until i = 12 : i = i + 1 : Loop\nMsgBox i", "12"},
+    Case{"i = 0\nWhile i < 5\n i = i + 2\nWend\nMsgBox i", "6"},
+    Case{"For i = 1 To 10\n Do\n  If i = 3 Then Exit Do\n  Exit For\n Loop\nNext\nMsgBox i", "1"},
+    Case{"Do\n n = n + 1\n For j = 1 To 5\n  If j = 2 Then Exit For\n Next\n If n = 3 Then Exit Do\nLoop\nMsgBox n & j", "32"},
+    Case{"With Doc\n .Value = 7\n MsgBox .Value & .Twice(.Value) & .Name\nEnd With", "714Mock"},
+    Case{"Set c = Doc.Child\nMsgBox c Is Nothing", "True"},
+    Case{"x = Doc\nMsgBox x & TypeName(x)", "MockString"},
+    Case{"Set x = 5", "error 424 line 1: Object required"},
+    Case{"x = Doc.Child.Value", "error 424 line 1: Object required"},
+    Case{"Doc.Missing 1", "error 438 line 1: Object doesn't support this property or method: 'Missing'"},
+    Case{"x = Nothing\n", "error 91 line 1: Object variable not set"},
+    Case{"Rem comment\nx = 1 ' comment\nREM another : x = 2\nMsgBox x", "1"}));
+
+INSTANTIATE_TEST_SUITE_P(Procedures, ScriptCases, testing::Values(
+    Case{"Sub Inc(n) : n = n + 1 : End Sub\nSub IncVal(ByVal n) : n = n + 1 : End Sub\nx = 1\nInc x\nIncVal x\nCall Inc(x)\nInc (x)\nMsgBox x", "3"},
+    Case{"Function Fact(n)\n If n <= 1 Then Fact = 1 Else Fact = n * Fact(n - 1)\nEnd Function\nMsgBox Fact(10) & TypeName(Fact(10))", "3628800Long"},
+    Case{"Function F()\n F = 1\n Exit Function\n F = 2\nEnd Function\nMsgBox F & F()", "11"},
+    Case{"Sub S(a, b) : End Sub\nS 1", "error 450 line 2: Wrong number of arguments or invalid property assignment: 'S'"},
+    Case{"Sub Swap(a, b) : t = a : a = b : b = t : End Sub\nDim v(1) : v(0) = \"x\" : v(1) = \"y\"\nSwap v(0), v(1)\nMsgBox v(0) & v(1) & IsEmpty(t)", "yxTrue"},
+    Case{"Dim g : g = 1\nSub Touch() : g = g + 1 : local = 5 : End Sub\nTouch\nMsgBox g & IsEmpty(local)", "2True"},
+    Case{"Sub Grow(a) : ReDim Preserve arr(5) : End Sub\nReDim arr(1)\nGrow arr(0)", "error 10 line 1: This array is fixed or temporarily locked"},
+    Case{"Function Deep(n) : Deep = Deep(n + 1) : End Function\nx = Deep(1)", "error 28 line 1: Out of stack space"},
+    Case{"MsgBox \"before\"\nx = Later(2)\nFunction Later(v) : Later = v * 3 : End Function\nMsgBox x", "before|6"},
+    Case{"Doc.GetPoint2 0, x, y, f\nMsgBox x & \",\" & y & \",\" & f & TypeName(x)", "10,-20,3Integer"},
+    Case{"Doc.GetPoint2 0, (x), y, f\nMsgBox IsEmpty(x) & y", "True-20"},
+    Case{"Sub P(a) : Doc.GetPoint2 0, a, b, c : End Sub\nP z\nMsgBox z", "10"},
+    Case{"Doc.Value = 41\nDoc.Value = Doc.Value + 1\nMsgBox Doc.Value & \" \" & Doc.Twice(4)", "42 8"},
+    Case{"Foo 1", "error 13 line 1: Type mismatch: 'Foo'"}));
+
+INSTANTIATE_TEST_SUITE_P(OnError, ScriptCases, testing::Values(
+    Case{"On Error Resume Next\nx = 1 / 0\nMsgBox Err.Number & \" \" & Err.Description\nErr.Clear\nMsgBox Err.Number", "11 Division by zero|0"},
+    Case{"On Error Resume Next\nDoc.Fail\nMsgBox Err.Number & Err.Description & Err.Source", "2003既存の輪郭が閉じていなければなりません。Kalmio"},
+    Case{"On Error Resume Next\nDoc.GetPoint2 5, x, y, f\nMsgBox Err & IsEmpty(x)\nOn Error GoTo 0\nMsgBox Err.Number\nDoc.GetPoint2 5, x, y, f", "2008True|0|error 2008 line 6: 指定されたインデックスに点はありません。"},
+    Case{"Sub Inner() : x = 1 / 0 : MsgBox \"not reached\" : End Sub\nOn Error Resume Next\nInner\nMsgBox \"after \" & Err.Number", "after 11"},
+    Case{"Sub Guarded()\n On Error Resume Next\n x = CInt(\"z\")\n MsgBox \"inner \" & Err.Number\nEnd Sub\nGuarded\nx = 1 / 0", "inner 13|error 11 line 7: Division by zero"},
+    Case{"On Error Resume Next\nIf 1 / 0 Then MsgBox \"then\" Else MsgBox \"else\"\nMsgBox Err.Number", "then|11"},
+    Case{"On Error Resume Next\nErr.Raise 1234, \"me\", \"custom\"\nMsgBox Err.Number & Err.Source & Err.Description\nOn Error GoTo 0\nErr.Raise vbObjectError + 1", "1234mecustom|error -2147221503 line 5: Unknown runtime error"},
+    Case{"On Error Resume Next\nFor i = 1 To 3\n x = 1 / (i - 2)\n MsgBox i & \":\" & Err.Number\n Err.Clear\nNext", "1:0|2:11|3:0"},
+    Case{"Err.Raise 6", "error 6 line 1: Overflow"}));
+
+INSTANTIATE_TEST_SUITE_P(Syntax, ScriptCases, testing::Values(
+    Case{"x = 1\ny = 2\nz = (3 +\nw = 4", "error 1023 line 3: Expected expression"},
+    Case{"x = 1\n\nIf x Then\nMsgBox 1", "error 1014 line 4: Expected 'End'"},
+    Case{"For i = 1 To 2\nLoop", "error 1038 line 2: 'loop' without 'do'"},
+    Case{"x = \"open", "error 1033 line 1: Unterminated string constant"},
+    Case{"Exit For", "error 1039 line 1: Invalid 'exit' statement"},
+    Case{"Sub A : End Sub\nSub A : End Sub", "error 1041 line 2: Name redefined"},
+    Case{"Foo(1, 2)", "error 1044 line 1: Cannot use parentheses when calling a Sub"},
+    Case{"x = 1 2", "error 1025 line 1: Expected end of statement"},
+    Case{"x = ?", "error 1032 line 1: Invalid character"},
+    Case{"Option Explicit\nDim a\na = 1\nb = 2", "error 500 line 4: Variable is undefined: 'b'"},
+    Case{"x = 1 + _\n  2 + _\n  \"a\"", "error 13 line 1: Type mismatch"},
+    Case{"MsgBox 1 + _\n 2\nx = 3 _\n + 1 / 0", "3|error 11 line 3: Division by zero"}));
+
+TEST(ScriptEngine, RunsANamedProcedureWithArguments)
+{
+    RecordingHost host;
+    ScriptEngine engine(host);
+    ASSERT_FALSE(engine.addCode(u"Function Add(a, b)\n Add = a + b\nEnd Function\nSub Main : MsgBox \"main\" : End Sub"));
+    Variant result;
+    const Variant args[] = {Variant::integer(2), Variant::string(u"3")};
+    ASSERT_FALSE(engine.run(u"add", args, &result));
+    EXPECT_EQ(result.toDouble(), 5);
+    EXPECT_FALSE(engine.run(u"Main"));
+    EXPECT_EQ(host.shown, std::vector<std::string>{"main"});
+
+    const ScriptError unknown = engine.run(u"Missing");
+    EXPECT_EQ(unknown.kind, ScriptErrorKind::UnknownProcedure);
+    const ScriptError wrongCount = engine.run(u"Add");
+    EXPECT_EQ(wrongCount.kind, ScriptErrorKind::Runtime);
+    EXPECT_EQ(wrongCount.number, 450);
+}
+
+TEST(ScriptEngine, KeepsObjectMembersOutOfTheGlobalNames)
+{
+    RecordingHost host;
+    ScriptEngine engine(host);
+    auto doc = std::make_shared<MockObject>();
+    engine.addObject(u"Application", doc);
+    EXPECT_FALSE(engine.addCode(u"application.VALUE = 5\nMsgBox Application"));
+    EXPECT_EQ(doc->value, 5);
+    const ScriptError error = engine.addCode(u"Option Explicit\nValue = 1");
+    EXPECT_EQ(error.number, 500);
+    EXPECT_EQ(error.line, 2);
+}
+
+TEST(ScriptEngine, ReportsCompileAndRuntimeKindsAndLaterCodeSeesEarlierCode)
+{
+    RecordingHost host;
+    ScriptEngine engine(host);
+    const ScriptError syntax = engine.addCode(u"x = 1\ny = 2\nIf Then\n");
+    EXPECT_EQ(syntax.kind, ScriptErrorKind::Compile);
+    EXPECT_EQ(syntax.line, 3);
+    EXPECT_FALSE(syntax.description.empty());
+    EXPECT_FALSE(engine.addCode(u"Dim total : total = 40\nSub AddTwo : total = total + 2 : End Sub"));
+    EXPECT_FALSE(engine.addCode(u"AddTwo\nMsgBox total"));
+    EXPECT_EQ(host.shown, std::vector<std::string>{"42"});
+}
+
+TEST(ScriptEngine, MsgBoxAndInputBoxGoThroughTheHost)
+{
+    RecordingHost host;
+    host.msgBoxAnswer = 6;
+    host.inputAnswer = u"入力";
+    EXPECT_EQ(outcome("If MsgBox(\"続けますか？\", vbYesNo + vbQuestion) = vbYes Then MsgBox InputBox(\"名前\")", host),
+              "続けますか？|input:名前|入力");
+    EXPECT_EQ(host.buttons.front(), 36);
+}
+
+TEST(ScriptEngine, StopRequestEndsALoopThatHandlesErrors)
+{
+    RecordingHost host;
+    host.stopAfterChecks = 50;
+    auto doc = std::make_shared<MockObject>();
+    const std::string result = outcome(
+        "On Error Resume Next\n"
+        "Do\n"
+        "  Doc.Next\n"
+        "  x = 1 / 0\n"
+        "Loop", host, doc);
+    EXPECT_EQ(result.substr(0, 16), "error 3000 line ");
+    EXPECT_NE(result.find("ユーザにより中止されました。"), std::string::npos);
+    EXPECT_GT(doc->nextCalls, 5);
+}
+
+TEST(ScriptEngine, StopRequestEndsAnEmptyLoop)
+{
+    RecordingHost host;
+    host.stopAfterChecks = 1000;
+    EXPECT_EQ(outcome("On Error Resume Next\nDo : Loop", host), "error 3000 line 2: ユーザにより中止されました。");
+}
+
+TEST(ScriptEngine, HostStopErrorCaughtByTheScriptStillEndsTheRun)
+{
+    // The navigation members raise 3000 themselves; a script that catches it is ended by
+    // the engine's own check once the host reports the stop.
+    RecordingHost host;
+    auto doc = std::make_shared<MockObject>();
+    doc->stop = true;
+    host.stopAfterChecks = 3;
+    EXPECT_EQ(outcome("On Error Resume Next\nDoc.Next\nMsgBox Err.Number\nMsgBox \"never\"", host, doc),
+              "3000|error 3000 line 4: ユーザにより中止されました。");
+}
+
+TEST(ScriptEngine, KeepsTheHostAliveDuringLongRuns)
+{
+    RecordingHost host;
+    EXPECT_EQ(outcome("For i = 1 To 20000 : x = x + i : Next : MsgBox x", host), "200010000");
+    EXPECT_GE(host.keepAlives, 4);
+}
+
+TEST(ScriptEngine, DeepNestingIsACompileErrorNotACrash)
+{
+    EXPECT_EQ(outcome("x = " + std::string(5000, '(') + "1" + std::string(5000, ')')).substr(0, 8), "error 28");
+    std::string sum = "x = 1";
+    for (int i = 0; i < 5000; ++i)
+        sum += " + 1";
+    EXPECT_EQ(outcome(sum).substr(0, 8), "error 28");
+    std::string ifs;
+    for (int i = 0; i < 500; ++i)
+        ifs += "If 1 Then\n";
+    EXPECT_EQ(outcome(ifs).substr(0, 8), "error 28");
+}
+
+TEST(MacroText, DecodesByMarkThenUtf8ThenCodePage932)
+{
+    EXPECT_EQ(decodeMacroText("\xEF\xBB\xBFMsgBox \"\xE3\x81\x82\""), u"MsgBox \"あ\"");
+    EXPECT_EQ(decodeMacroText(std::string("\xFF\xFE" "a\0\x42\x30", 6)), u"aあ");
+    EXPECT_EQ(decodeMacroText(std::string("\xFE\xFF\0a\x30\x42", 6)), u"aあ");
+    EXPECT_EQ(decodeMacroText("x = \xE3\x81\x82"), u"x = あ");
+    EXPECT_EQ(decodeMacroText("x = \x82\xA0"), u"x = あ");  // Shift-JIS
+}
+
+}  // namespace
+}  // namespace kalmio::script::test
