@@ -18,9 +18,8 @@ int ErrObject::findMember(std::string_view name) const
 {
     if (name.empty())
         return Number;
-    const std::string key = foldName(name);
     for (size_t i = 0; i < kMembers.size(); ++i)
-        if (key == kMembers[i])
+        if (sameName(name, kMembers[i]))
             return static_cast<int>(i);
     return -1;
 }

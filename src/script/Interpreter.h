@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <memory>
+#include <memory_resource>
 #include <unordered_map>
 #include <vector>
 
@@ -35,8 +36,11 @@ private:
 
     // Arguments passed to a host member: variables by reference, the rest as temporaries.
     struct Arguments {
-        std::vector<Variant> temporaries;
-        std::vector<Variant*> refs;
+        // Most calls pass a few arguments: keep them off the heap.
+        std::byte buffer[512];
+        std::pmr::monotonic_buffer_resource memory{buffer, sizeof buffer};
+        std::pmr::vector<Variant> temporaries{&memory};
+        std::pmr::vector<Variant*> refs{&memory};
         std::vector<std::shared_ptr<ScriptArray>> pinned;
         ~Arguments();
     };

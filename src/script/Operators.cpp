@@ -244,9 +244,46 @@ bool valuesEqual(const Variant& left, const Variant& right)
     return compare(left.resolved(), right.resolved(), false, false) == 0;
 }
 
+namespace {
+
+// Integer and Long operands are the common case of macro loops: no conversions needed.
+bool integerFastPath(BinaryOp op, const Variant& a, const Variant& b, Variant& result)
+{
+    const auto integral = [](const Variant& v) {
+        return v.type() == VarType::Integer || v.type() == VarType::Long;
+    };
+    if (!integral(a) || !integral(b))
+        return false;
+    const Rank rank = a.type() == VarType::Long || b.type() == VarType::Long ? Rank::Long : Rank::Integer;
+    const int64_t x = a.type() == VarType::Integer ? a.integerValue() : a.longValueOf();
+    const int64_t y = b.type() == VarType::Integer ? b.integerValue() : b.longValueOf();
+    switch (op) {
+    case BinaryOp::Add: result = integerResult(x + y, rank); return true;
+    case BinaryOp::Subtract: result = integerResult(x - y, rank); return true;
+    case BinaryOp::Multiply: result = integerResult(x * y, rank); return true;
+    case BinaryOp::Equal: result = Variant::boolean(x == y); return true;
+    case BinaryOp::NotEqual: result = Variant::boolean(x != y); return true;
+    case BinaryOp::Less: result = Variant::boolean(x < y); return true;
+    case BinaryOp::LessEqual: result = Variant::boolean(x <= y); return true;
+    case BinaryOp::Greater: result = Variant::boolean(x > y); return true;
+    case BinaryOp::GreaterEqual: result = Variant::boolean(x >= y); return true;
+    case BinaryOp::Mod:
+    case BinaryOp::IntDivide:
+        if (y == 0 || (x == INT32_MIN && y == -1))
+            return false;
+        result = integerResult(op == BinaryOp::Mod ? x % y : x / y, rank);
+        return true;
+    default: return false;
+    }
+}
+
+}  // namespace
+
 Variant applyBinary(BinaryOp op, const Variant& leftValue, const Variant& rightValue,
                     bool leftLiteral, bool rightLiteral)
 {
+    if (Variant fast; integerFastPath(op, leftValue, rightValue, fast))
+        return fast;
     if (op == BinaryOp::Is) {
         if (!leftValue.isObject() || !rightValue.isObject())
             raiseError(error::ObjectRequired);

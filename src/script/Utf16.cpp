@@ -111,6 +111,22 @@ std::string utf16ToUtf8(std::u16string_view text)
     return out;
 }
 
+bool sameName(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        char x = a[i], y = b[i];
+        if (x >= 'A' && x <= 'Z')
+            x = static_cast<char>(x + 0x20);
+        if (y >= 'A' && y <= 'Z')
+            y = static_cast<char>(y + 0x20);
+        if (x != y)
+            return false;
+    }
+    return true;
+}
+
 char16_t upperChar(char16_t c)
 {
     if ((c >= u'a' && c <= u'z') || (c >= 0xFF41 && c <= 0xFF5A))

@@ -14,6 +14,8 @@ bool isValidUtf8(std::string_view text);
 // they are. The folded form is the key of every name table.
 std::string foldName(std::u16string_view name);
 std::string foldName(std::string_view name);
+// Whether two member names are the same to VBScript (ASCII letters without regard to case).
+bool sameName(std::string_view a, std::string_view b);
 char16_t upperChar(char16_t c);
 char16_t lowerChar(char16_t c);
 

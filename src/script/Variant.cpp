@@ -69,7 +69,8 @@ Variant Variant::string(std::u16string value)
 {
     Variant v;
     v.type_ = VarType::String;
-    v.str_ = std::move(value);
+    if (!value.empty())
+        v.ref_ = std::make_shared<std::u16string>(std::move(value));
     return v;
 }
 
@@ -77,7 +78,7 @@ Variant Variant::object(std::shared_ptr<DispatchObject> object)
 {
     Variant v;
     v.type_ = VarType::Object;
-    v.obj_ = std::move(object);
+    v.ref_ = std::shared_ptr<void>(std::move(object));
     return v;
 }
 
@@ -85,7 +86,7 @@ Variant Variant::array(std::shared_ptr<ScriptArray> array)
 {
     Variant v;
     v.type_ = VarType::Array;
-    v.arr_ = std::move(array);
+    v.ref_ = std::shared_ptr<void>(std::move(array));
     return v;
 }
 
@@ -105,16 +106,23 @@ bool Variant::isNumeric() const
     }
 }
 
+const std::u16string& Variant::stringValue() const
+{
+    static const std::u16string empty;
+    return type_ == VarType::String && ref_ ? *static_cast<const std::u16string*>(ref_.get()) : empty;
+}
+
 Variant Variant::resolved() const
 {
     if (type_ != VarType::Object)
         return *this;
-    if (!obj_)
+    const std::shared_ptr<DispatchObject> object = objectValue();
+    if (!object)
         raiseError(error::ObjectNotSet);
-    const int id = obj_->findMember("");
+    const int id = object->findMember("");
     if (id < 0)
         raiseError(error::MemberNotSupported);
-    return obj_->invoke(id, InvokeKind::Get, {}).resolved();
+    return object->invoke(id, InvokeKind::Get, {}).resolved();
 }
 
 double Variant::toDouble() const
@@ -129,7 +137,7 @@ double Variant::toDouble() const
     case VarType::Date: return num_.d;
     case VarType::String: {
         double value;
-        if (!parseNumber(str_, value))
+        if (!parseNumber(stringValue(), value))
             raiseError(error::TypeMismatch);
         return value;
     }
@@ -182,7 +190,7 @@ bool Variant::toBool() const
     switch (type_) {
     case VarType::Boolean: return num_.b;
     case VarType::String: {
-        const std::string folded = foldName(str_);
+        const std::string folded = foldName(stringValue());
         if (folded == "true" || folded == "#true#")
             return true;
         if (folded == "false" || folded == "#false#")
@@ -203,7 +211,7 @@ std::u16string Variant::toString() const
     case VarType::Single: return formatDouble(num_.f, 7);
     case VarType::Double: return formatDouble(num_.d);
     case VarType::Date: return formatDate(num_.d);
-    case VarType::String: return str_;
+    case VarType::String: return stringValue();
     case VarType::Object: return resolved().toString();
     case VarType::Null: raiseError(error::InvalidUseOfNull);
     default: raiseError(error::TypeMismatch);
@@ -217,8 +225,8 @@ std::string Variant::utf8(const std::u16string& s)
 
 Variant& Variant::detach()
 {
-    if (arr_ && arr_.use_count() > 1)
-        arr_ = arr_->clone();
+    if (type_ == VarType::Array && ref_.use_count() > 1)
+        ref_ = std::shared_ptr<void>(arrayPointer()->clone());
     return *this;
 }
 
@@ -311,7 +319,7 @@ size_t ScriptArray::countFor(const std::vector<int32_t>& bounds)
             raiseError(error::SubscriptOutOfRange);
         count *= static_cast<uint64_t>(bound) + 1;
         // A macro cannot ask for more than this; anything larger is a mistake or an attack.
-        if (count > (1u << 26))
+        if (count > (1u << 24))
             raiseError(error::OutOfMemory);
     }
     return static_cast<size_t>(count);

@@ -57,9 +57,12 @@ public:
     int32_t longValueOf() const { return num_.l; }
     float singleValue() const { return num_.f; }
     double doubleValueOf() const { return num_.d; }
-    const std::u16string& stringValue() const { return str_; }
-    const std::shared_ptr<DispatchObject>& objectValue() const { return obj_; }
-    const std::shared_ptr<ScriptArray>& arrayValue() const { return arr_; }
+    const std::u16string& stringValue() const;
+    // Nothing is a null object.
+    DispatchObject* objectPointer() const { return type_ == VarType::Object ? static_cast<DispatchObject*>(ref_.get()) : nullptr; }
+    std::shared_ptr<DispatchObject> objectValue() const { return std::static_pointer_cast<DispatchObject>(ref_); }
+    ScriptArray* arrayPointer() const { return type_ == VarType::Array ? static_cast<ScriptArray*>(ref_.get()) : nullptr; }
+    std::shared_ptr<ScriptArray> arrayValue() const { return std::static_pointer_cast<ScriptArray>(ref_); }
 
     // VBScript's conversions; they raise Type mismatch (13) or Overflow (6).
     // An object is first replaced by its default member's value.
@@ -88,9 +91,9 @@ private:
         float f;
         double d;
     } num_{};
-    std::u16string str_;
-    std::shared_ptr<DispatchObject> obj_;
-    std::shared_ptr<ScriptArray> arr_;
+    // The string (immutable, so copies share it), the object or the array: one reference
+    // keeps a copy of a variant cheap.
+    std::shared_ptr<void> ref_;
 };
 
 // Stores `value` in `target` with VBScript's assignment semantics (arrays are copied).

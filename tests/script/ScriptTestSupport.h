@@ -50,9 +50,8 @@ public:
         static const char* names[] = {"name", "value", "twice", "getpoint2", "fail", "next", "child"};
         if (name.empty())
             return Name;
-        const std::string key = foldName(name);
         for (int i = 0; i < Count; ++i)
-            if (key == names[i])
+            if (sameName(name, names[i]))
                 return i;
         return -1;
     }
