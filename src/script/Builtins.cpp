@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <unordered_map>
 
@@ -480,6 +481,41 @@ Variant sgn(BuiltinContext&, Args a)
     return Variant::integer(static_cast<int16_t>(x > 0 ? 1 : (x < 0 ? -1 : 0)));
 }
 
+// Rnd is VBScript's 24-bit linear congruential generator, so that a seeded sequence
+// repeats as it does there.
+Variant rnd(BuiltinContext& c, Args a)
+{
+    uint32_t& x = c.randomSeed;
+    const double n = given(a, 0) ? a[0].toDouble() : 1;
+    if (n < 0) {
+        const float f = static_cast<float>(n);
+        uint32_t bits;
+        std::memcpy(&bits, &f, sizeof bits);
+        x = (bits + (bits >> 24)) & 0xFFFFFF;
+    }
+    if (n != 0)
+        x = (x * 16598013u + 12820163u) & 0xFFFFFF;
+    return Variant::single(static_cast<float>(x) / 16777216.0f);
+}
+
+Variant randomize(BuiltinContext& c, Args a)
+{
+    double seed;
+    if (given(a, 0)) {
+        seed = a[0].toDouble();
+    } else {
+        timespec ts{};
+        clock_gettime(CLOCK_REALTIME, &ts);
+        seed = static_cast<double>(ts.tv_sec % 86400) + ts.tv_nsec / 1e9;
+    }
+    uint64_t bits;
+    std::memcpy(&bits, &seed, sizeof bits);
+    const uint32_t mixed = static_cast<uint32_t>(bits >> 32);
+    c.randomSeed = (c.randomSeed & 0xFF) | (((mixed & 0xFFFF) ^ (mixed >> 16)) << 8);
+    c.randomSeed &= 0xFFFFFF;
+    return {};
+}
+
 // --- tests and types ------------------------------------------------------------------------
 
 Variant isArray(BuiltinContext&, Args a) { return Variant::boolean(a[0].isArray()); }
@@ -689,6 +725,8 @@ const Table& table()
         t.add("Round", roundFn, 1, 2);
         t.add("Sqr", sqr, 1, 1);
         t.add("Sgn", sgn, 1, 1);
+        t.add("Rnd", rnd, 0, 1);
+        t.add("Randomize", randomize, 0, 1);
         t.add("Exp", math<std::exp>, 1, 1);
         t.add("Log", math<logChecked>, 1, 1);
         t.add("Sin", math<std::sin>, 1, 1);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <string_view>
@@ -13,7 +14,10 @@ namespace kalmio::script {
 struct BuiltinContext {
     ScriptHost& host;
     const std::shared_ptr<ErrObject>& err;
+    uint32_t& randomSeed;  // Rnd's state, per engine; starts at kRandomSeed
 };
+
+inline constexpr uint32_t kRandomSeed = 0x50000;
 
 // The built-in functions and vb constants. findBuiltin gives an index for callBuiltin, or
 // -1; callBuiltin checks the argument count (450) and runs the function, or gives the

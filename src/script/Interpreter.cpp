@@ -42,6 +42,8 @@ template <class Body>
 ScriptError Interpreter::guarded(Body body)
 {
     ScriptError result;
+    char marker;
+    stackBase_ = reinterpret_cast<uintptr_t>(&marker);
     try {
         body();
     } catch (const ScriptException& e) {
@@ -59,7 +61,13 @@ ScriptError Interpreter::guarded(Body body)
         result.kind = ScriptErrorKind::Runtime;
         result.number = error::OutOfMemory;
         result.description = standardErrorDescription(error::OutOfMemory);
+    } catch (const std::exception&) {
+        // A host object that fails in its own way must not take the program down.
+        result.kind = ScriptErrorKind::Runtime;
+        result.number = error::InternalError;
+        result.description = standardErrorDescription(error::InternalError);
     }
+    stackBase_ = 0;
     return result;
 }
 
@@ -221,8 +229,15 @@ Interpreter::Flow Interpreter::exec(const Stmt& stmt)
 
 bool Interpreter::condition(const Expr& expr)
 {
-    const Variant value = eval(expr).resolved();
-    return !value.isNull() && value.toBool();
+    try {
+        const Variant value = eval(expr).resolved();
+        return !value.isNull() && value.toBool();
+    } catch (ScriptException& e) {
+        // An ElseIf or a Loop Until fails on its own line, not on the block's first.
+        if (e.line == 0)
+            e.line = expr.line;
+        throw;
+    }
 }
 
 Interpreter::Flow Interpreter::execIf(const IfStmt& stmt)
@@ -235,8 +250,6 @@ Interpreter::Flow Interpreter::execIf(const IfStmt& stmt)
             // VBScript resumes at the next statement, which is the first of the Then part.
             if (!frame_->resumeNext)
                 throw;
-            if (e.line == 0)
-                e.line = test->line;
             err_->set(e);
             taken = true;
         }
@@ -256,7 +269,7 @@ Interpreter::Flow Interpreter::execFor(const ForStmt& stmt)
             raiseError(error::TypeMismatch);
     const double limit = to.toDouble();
     const bool upwards = step.toDouble() >= 0;
-    Variant* counter = variable(*stmt.counter, true);
+    Variant* counter = variable(*stmt.counter);
     store(*counter, from.isString() ? Variant::doubleValue(from.toDouble()) : from);
     for (;;) {
         const double current = counter->toDouble();
@@ -268,7 +281,7 @@ Interpreter::Flow Interpreter::execFor(const ForStmt& stmt)
         if (flow != Flow::Normal)
             return flow;
         tick(stmt.line);
-        counter = variable(*stmt.counter, true);
+        counter = variable(*stmt.counter);
         *counter = applyBinary(BinaryOp::Add, *counter, step);
     }
 }
@@ -285,7 +298,7 @@ Interpreter::Flow Interpreter::execForEach(const ForEachStmt& stmt)
         ~Unlock() { --array.locks; }
     } unlock{*array};
     for (size_t i = 0; i < array->items.size(); ++i) {
-        store(*variable(*stmt.element, true), array->items[i]);
+        store(*variable(*stmt.element), array->items[i]);
         const Flow flow = execBlock(stmt.body);
         if (flow == Flow::ExitFor)
             return Flow::Normal;
@@ -322,7 +335,7 @@ void Interpreter::initDims(const std::vector<const DimStmt*>& dims)
                 std::vector<int32_t> bounds;
                 for (const ExprPtr& bound : item.bounds)
                     bounds.push_back(eval(*bound).toLong());
-                store(*variable(*item.name, true),
+                store(*variable(*item.name),
                       Variant::array(std::make_shared<ScriptArray>(std::move(bounds), !item.bounds.empty())));
             }
         } catch (ScriptException& e) {
@@ -339,7 +352,7 @@ void Interpreter::redim(const DimStmt& stmt)
         std::vector<int32_t> bounds;
         for (const ExprPtr& bound : item.bounds)
             bounds.push_back(eval(*bound).toLong());
-        Variant* target = variable(*item.name, true);
+        Variant* target = variable(*item.name);
         if (target->isArray())
             target->arrayValue()->redim(std::move(bounds), stmt.preserve);
         else
@@ -349,7 +362,7 @@ void Interpreter::redim(const DimStmt& stmt)
 
 void Interpreter::erase(const DimStmt& stmt)
 {
-    Variant* target = variable(*stmt.items.front().name, true);
+    Variant* target = variable(*stmt.items.front().name);
     if (!target->isArray())
         raiseError(error::TypeMismatch);
     ScriptArray& array = *target->arrayValue();
@@ -369,7 +382,7 @@ void Interpreter::declareConst(const ConstStmt& stmt)
     for (const auto& [name, value] : stmt.items) {
         Variant v = eval(*value).resolved();
         if (frame_->procedure) {
-            store(*variable(*name, false), std::move(v));
+            store(*variable(*name), std::move(v));
         } else {
             const int slot = globalSlot(name->key);
             store(globals_[slot], std::move(v));
@@ -386,7 +399,7 @@ void Interpreter::assign(const Expr& target, Variant value)
             bind(target);
         if (isConstant(target))
             raiseError(error::IllegalAssignment, quoted(standardErrorDescription(error::IllegalAssignment), target.spelled));
-        Variant* slot = variable(target, true);
+        Variant* slot = variable(target);
         if (!slot)
             raiseError(error::IllegalAssignment, quoted(standardErrorDescription(error::IllegalAssignment), target.spelled));
         store(*slot, std::move(value));
@@ -406,11 +419,11 @@ void Interpreter::assign(const Expr& target, Variant value)
             invokeMember(object, callee, InvokeKind::Put, target.args, &value);
             return;
         }
-        Variant* slot = callee.kind == ExprKind::Name ? variable(callee, false) : nullptr;
+        Variant* slot = callee.kind == ExprKind::Name ? variable(callee) : nullptr;
         if (slot && slot->isArray()) {
             const std::vector<int32_t> at = indices(target.args);
             // The indices may have changed the array (a function that ReDims it).
-            slot = variable(callee, false);
+            slot = variable(callee);
             if (!slot->isArray())
                 raiseError(error::TypeMismatch);
             store(slot->arrayValue()->at(at), std::move(value));
@@ -431,8 +444,17 @@ void Interpreter::assign(const Expr& target, Variant value)
 
 // --- expressions ------------------------------------------------------------------------
 
+void Interpreter::checkStack() const
+{
+    char marker;
+    if (stackBase_ - reinterpret_cast<uintptr_t>(&marker) > kStackBudget)
+        raiseError(error::OutOfStackSpace);
+}
+
 Variant Interpreter::eval(const Expr& expr)
 {
+    if (expr.depth > 1)
+        checkStack();
     switch (expr.kind) {
     case ExprKind::Literal: return expr.value;
     case ExprKind::Name: return evalName(expr);
@@ -463,7 +485,7 @@ Variant Interpreter::evalName(const Expr& expr)
     case NameBinding::Kind::Procedure: return callProcedure(*expr.binding.procedure, {});
     case NameBinding::Kind::Object: return objects_[expr.binding.index];
     case NameBinding::Kind::Builtin: return callBuiltin(expr.binding.index, {});
-    case NameBinding::Kind::Unresolved: return *variable(expr, false);
+    case NameBinding::Kind::Unresolved: return *variable(expr);
     }
     return {};
 }
@@ -483,14 +505,14 @@ Variant Interpreter::evalCall(const Expr& expr)
         case NameBinding::Kind::Procedure: return callProcedure(*callee.binding.procedure, expr.args);
         case NameBinding::Kind::Builtin: return callBuiltin(callee.binding.index, expr.args);
         default: {
-            Variant* slot = variable(callee, false);
+            Variant* slot = variable(callee);
             if (!slot) {
                 Variant value = evalName(callee);
                 return index(value, expr);
             }
             if (slot->isArray()) {
                 const std::vector<int32_t> at = indices(expr.args);
-                slot = variable(callee, false);
+                slot = variable(callee);
                 if (!slot->isArray())
                     raiseError(error::TypeMismatch);
                 return slot->arrayValue()->at(at);
@@ -514,7 +536,6 @@ Variant Interpreter::index(Variant& target, const Expr& call)
         return target.arrayValue()->at(at);
     }
     if (target.isObject()) {
-        Variant holder;
         Expr defaultMember;
         DispatchObject& object = objectOf(nullptr, target);
         return invokeMember(object, defaultMember, InvokeKind::Get, call.args);
@@ -559,8 +580,16 @@ Variant Interpreter::invokeMember(DispatchObject& object, const Expr& member, In
     if (id < 0)
         raiseError(error::MemberNotSupported,
                    quoted(standardErrorDescription(error::MemberNotSupported), member.spelled));
-    Variant result = object.invoke(id, kind, arguments.refs);
-    return result;
+    try {
+        return object.invoke(id, kind, arguments.refs);
+    } catch (const ScriptException&) {
+        throw;
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (const std::exception&) {
+        // A host member that fails in its own way is an error of the script's call.
+        raiseError(error::InternalError);
+    }
 }
 
 void Interpreter::collect(const std::vector<ExprPtr>& args, Arguments& out)
@@ -588,17 +617,17 @@ Variant* Interpreter::argumentRef(const Expr& arg, std::vector<std::shared_ptr<S
             bind(arg);
         if (isConstant(arg))
             return nullptr;
-        return variable(arg, false);
+        return variable(arg);
     }
     if (arg.kind == ExprKind::Call && arg.left->kind == ExprKind::Name && !arg.args.empty()) {
         const Expr& name = *arg.left;
         if (name.binding.kind == NameBinding::Kind::Unresolved)
             bind(name);
-        Variant* slot = variable(name, false);
+        Variant* slot = variable(name);
         if (!slot || !slot->isArray())
             return nullptr;
         const std::vector<int32_t> at = indices(arg.args);
-        slot = variable(name, false);
+        slot = variable(name);
         if (!slot->isArray())
             raiseError(error::TypeMismatch);
         std::shared_ptr<ScriptArray> array = slot->arrayValue();
@@ -645,6 +674,7 @@ Variant Interpreter::runFrame(Frame& frame)
 {
     if (callDepth_ >= kMaxCallDepth)
         raiseError(error::OutOfStackSpace);
+    checkStack();
     Frame* const caller = frame_;
     frame_ = &frame;
     ++callDepth_;
@@ -671,7 +701,7 @@ Variant Interpreter::callBuiltin(int index, const std::vector<ExprPtr>& args)
     values.reserve(args.size());
     for (const ExprPtr& arg : args)
         values.push_back(eval(*arg));
-    BuiltinContext context{host_, err_};
+    BuiltinContext context{host_, err_, randomSeed_};
     return kalmio::script::callBuiltin(index, context, values);
 }
 
@@ -699,9 +729,8 @@ void Interpreter::bind(const Expr& name)
 
 // The storage of a variable name, or null when the name is not a variable. An unknown
 // name becomes a variable (a local inside a procedure) unless Option Explicit is on.
-Variant* Interpreter::variable(const Expr& name, bool forWrite)
+Variant* Interpreter::variable(const Expr& name)
 {
-    (void)forWrite;
     if (name.binding.kind == NameBinding::Kind::Unresolved)
         bind(name);
     switch (name.binding.kind) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "script/Ast.h"
+#include "script/Builtins.h"
 #include "script/ErrObject.h"
 #include "script/ScriptEngine.h"
 
@@ -22,6 +23,9 @@ public:
     ScriptError run(std::u16string_view procedure, std::span<const Variant> args, Variant* result);
 
     static constexpr int kMaxCallDepth = 200;
+    // Stack a run may use before it fails with Out of stack space, well inside the 8 MB of
+    // the main thread even with sanitizers' larger frames.
+    static constexpr uintptr_t kStackBudget = 2u << 20;
 
 private:
     enum class Flow { Normal, ExitFor, ExitDo, ExitProcedure };
@@ -84,9 +88,10 @@ private:
 
     // names
     void bind(const Expr& name);
-    Variant* variable(const Expr& name, bool forWrite);
+    Variant* variable(const Expr& name);
     int globalSlot(const std::string& key);
     bool isConstant(const Expr& name) const;
+    void checkStack() const;
 
     ScriptHost& host_;
     std::vector<std::unique_ptr<Program>> programs_;
@@ -101,6 +106,8 @@ private:
     Frame* frame_ = nullptr;
     int callDepth_ = 0;
     uint64_t statements_ = 0;
+    uintptr_t stackBase_ = 0;
+    uint32_t randomSeed_ = kRandomSeed;
 };
 
 }  // namespace kalmio::script

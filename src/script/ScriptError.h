@@ -30,6 +30,7 @@ inline constexpr int ArrayLocked = 10;
 inline constexpr int DivisionByZero = 11;
 inline constexpr int TypeMismatch = 13;
 inline constexpr int OutOfStackSpace = 28;
+inline constexpr int InternalError = 51;
 inline constexpr int ProcedureNotDefined = 35;
 inline constexpr int ObjectNotSet = 91;
 inline constexpr int InvalidUseOfNull = 94;

@@ -147,7 +147,8 @@ INSTANTIATE_TEST_SUITE_P(Procedures, ScriptCases, testing::Values(
     Case{"Doc.GetPoint2 0, (x), y, f\nMsgBox IsEmpty(x) & y", "True-20"},
     Case{"Sub P(a) : Doc.GetPoint2 0, a, b, c : End Sub\nP z\nMsgBox z", "10"},
     Case{"Doc.Value = 41\nDoc.Value = Doc.Value + 1\nMsgBox Doc.Value & \" \" & Doc.Twice(4)", "42 8"},
-    Case{"Foo 1", "error 13 line 1: Type mismatch: 'Foo'"}));
+    Case{"Foo 1", "error 13 line 1: Type mismatch: 'Foo'"},
+    Case{"On Error Resume Next\nDoc.Crash\nMsgBox Err.Number\nOn Error GoTo 0\nDoc.Crash", "51|error 51 line 5: Internal error"}));
 
 INSTANTIATE_TEST_SUITE_P(OnError, ScriptCases, testing::Values(
     Case{"On Error Resume Next\nx = 1 / 0\nMsgBox Err.Number & \" \" & Err.Description\nErr.Clear\nMsgBox Err.Number", "11 Division by zero|0"},
@@ -158,7 +159,9 @@ INSTANTIATE_TEST_SUITE_P(OnError, ScriptCases, testing::Values(
     Case{"On Error Resume Next\nIf 1 / 0 Then MsgBox \"then\" Else MsgBox \"else\"\nMsgBox Err.Number", "then|11"},
     Case{"On Error Resume Next\nErr.Raise 1234, \"me\", \"custom\"\nMsgBox Err.Number & Err.Source & Err.Description\nOn Error GoTo 0\nErr.Raise vbObjectError + 1", "1234mecustom|error -2147221503 line 5: Unknown runtime error"},
     Case{"On Error Resume Next\nFor i = 1 To 3\n x = 1 / (i - 2)\n MsgBox i & \":\" & Err.Number\n Err.Clear\nNext", "1:0|2:11|3:0"},
-    Case{"Err.Raise 6", "error 6 line 1: Overflow"}));
+    Case{"Err.Raise 6", "error 6 line 1: Overflow"},
+    Case{"x = 2\nIf x = 1 Then\n y = 1\nElseIf x / 0 Then\n y = 2\nEnd If", "error 11 line 4: Division by zero"},
+    Case{"Do\n n = n + 1\nLoop Until n / 0", "error 11 line 3: Division by zero"}));
 
 INSTANTIATE_TEST_SUITE_P(Syntax, ScriptCases, testing::Values(
     Case{"x = 1\ny = 2\nz = (3 +\nw = 4", "error 1023 line 3: Expected expression"},
@@ -282,6 +285,25 @@ TEST(ScriptEngine, DeepNestingIsACompileErrorNotACrash)
     for (int i = 0; i < 500; ++i)
         ifs += "If 1 Then\n";
     EXPECT_EQ(outcome(ifs).substr(0, 8), "error 28");
+}
+
+TEST(ScriptEngine, DeepRecursionThroughNestedExpressionsFailsCleanly)
+{
+    // Each level nests the next call deep inside an expression: the stack budget, not
+    // only the call depth, has to end it.
+    std::string body = "F = 1";
+    for (int i = 0; i < 150; ++i)
+        body += " + (1";
+    body += " + F(n + 1)" + std::string(150, ')');
+    EXPECT_EQ(outcome("Function F(n)\n" + body + "\nEnd Function\nx = F(1)").substr(0, 8), "error 28");
+}
+
+TEST(ScriptEngine, RndRepeatsASeededSequence)
+{
+    EXPECT_EQ(outcome("x = Rnd(-1) : Randomize 7 : a = Rnd : b = Rnd\n"
+                      "x = Rnd(-1) : Randomize 7 : c = Rnd\n"
+                      "MsgBox (a = c) & (a <> b) & (a >= 0 And a < 1) & (Rnd(0) = c)"),
+              "TrueTrueTrueTrue");
 }
 
 TEST(MacroText, DecodesByMarkThenUtf8ThenCodePage932)

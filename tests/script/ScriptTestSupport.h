@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -39,7 +40,7 @@ struct RecordingHost : ScriptHost {
 // out arguments and the members' own errors.
 class MockObject : public DispatchObject {
 public:
-    enum Member { Name, Value, Twice, GetPoint2, Fail, Next, Child, Count };
+    enum Member { Name, Value, Twice, GetPoint2, Fail, Next, Child, Crash, Count };
     int value = 0;
     int nextCalls = 0;
     bool stop = false;  // Next raises 3000 while set, as the navigation members do
@@ -47,7 +48,7 @@ public:
 
     int findMember(std::string_view name) const override
     {
-        static const char* names[] = {"name", "value", "twice", "getpoint2", "fail", "next", "child"};
+        static const char* names[] = {"name", "value", "twice", "getpoint2", "fail", "next", "child", "crash"};
         if (name.empty())
             return Name;
         for (int i = 0; i < Count; ++i)
@@ -84,6 +85,7 @@ public:
                 throw ScriptException{3000, u"ユーザにより中止されました。", u"Kalmio", 0};
             return {};
         case Child: return Variant::object(child);
+        case Crash: throw std::runtime_error("host failure");
         }
         return {};
     }
