@@ -319,6 +319,22 @@ Variant space(BuiltinContext&, Args a)
     return str(std::u16string(static_cast<size_t>(countArg(a[0], 0)), u' '));
 }
 
+Variant stringFn(BuiltinContext&, Args a)
+{
+    const size_t count = static_cast<size_t>(countArg(a[0], 0));
+    if (a[1].isNull())
+        return Variant::null();
+    char16_t unit;
+    if (a[1].isString()) {
+        if (a[1].stringValue().empty())
+            raiseError(error::InvalidProcedureCall);
+        unit = a[1].stringValue()[0];
+    } else {
+        unit = static_cast<char16_t>(a[1].toLong() & 0xFF);
+    }
+    return str(std::u16string(count, unit));
+}
+
 Variant strComp(BuiltinContext&, Args a)
 {
     if (anyNull(a, 2))
@@ -714,6 +730,7 @@ const Table& table()
         t.add("RTrim", rTrim, 1, 1);
         t.add("Space", space, 1, 1);
         t.add("StrComp", strComp, 2, 3);
+        t.add("String", stringFn, 2, 2);
         t.add("StrReverse", strReverse, 1, 1);
         t.add("Chr", chr, 1, 1);
         t.add("ChrW", chrW, 1, 1);

@@ -164,6 +164,11 @@ private:
             parseProcedure();
             return;
         }
+        if ((key == "public" || key == "private") && isWord("const", 1)) {
+            next();
+            parseStatement(block, multiLine);
+            return;
+        }
         if (key == "dim" || key == "public" || key == "private") {
             next();
             auto stmt = std::make_unique<DimStmt>(StmtKind::Dim);

@@ -97,6 +97,7 @@ INSTANTIATE_TEST_SUITE_P(Strings, ScriptCases, testing::Values(
     Case{"MsgBox Replace(\"a-b-c\", \"-\", \"+\") & \" \" & Replace(\"a-b-c\", \"-\", \"\", 1, 1) & \" \" & Replace(\"aXbxc\", \"x\", \".\", 1, -1, 1) & \" \" & Replace(\"abcabc\", \"b\", \"B\", 3)", "a+b+c ab-c a.b.c caBc"},
     Case{"a = Split(\"x,y,,z\", \",\")\nMsgBox UBound(a) & a(0) & a(3) & \" \" & Join(a, \"+\") & \" \" & UBound(Split(\"\")) & \" \" & Join(Split(\"a b c\", \" \", 2), \"|\")", "3xz x+y++z -1 a|b c"},
     Case{"MsgBox UCase(\"abcａ\") & LCase(\"ABC\") & \"[\" & Trim(\"  a b  \") & \"][\" & LTrim(\" a \") & \"][\" & RTrim(\" a \") & \"]\"", "ABCＡabc[a b][a ][ a]"},
+    Case{"MsgBox String(3, \"ab\") & String(2, 65)", "aaaAA"},
     Case{"MsgBox \"say \"\"hi\"\"\" & vbTab & \"|\" & Len(vbCrLf) & Space(2) & \"|\"", "say \"hi\"\t|2  |"}));
 
 INSTANTIATE_TEST_SUITE_P(Numbers, ScriptCases, testing::Values(
@@ -113,6 +114,7 @@ INSTANTIATE_TEST_SUITE_P(Statements, ScriptCases, testing::Values(
     Case{"ReDim a(1)\na(1) = \"x\"\nReDim Preserve a(3)\nMsgBox UBound(a) & a(1) & IsEmpty(a(3))\nReDim a(2)\nMsgBox IsEmpty(a(1))", "3xTrue|True"},
     Case{"Dim m(1, 2)\nm(1, 2) = 5\nMsgBox m(1, 2) & UBound(m, 2) & LBound(m)\nx = m(2, 0)", "520|error 9 line 4: Subscript out of range"},
     Case{"Dim a(3)\nReDim a(4)", "error 10 line 2: This array is fixed or temporarily locked"},
+    Case{"Private Const A = 1 : Public Const B = \"b\"\nMsgBox A & B", "1b"},
     Case{"Const Pi = 3.14, Name = \"n\"\nMsgBox Pi & Name\nPi = 3", "3.14n|error 501 line 3: Illegal assignment: 'Pi'"},
     Case{"x = 5\nIf x > 3 Then MsgBox \"big\" Else MsgBox \"small\"\nIf x < 3 Then MsgBox \"a\" : MsgBox \"b\" Else MsgBox \"c\" : MsgBox \"d\"", "big|c|d"},
     Case{"x = 2\nIf x = 1 Then\n MsgBox 1\nElseIf x = 2 Then\n MsgBox 2\nElse\n MsgBox 3\nEnd If", "2"},
