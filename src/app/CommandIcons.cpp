@@ -201,6 +201,12 @@ QHash<int, Painter> MakePainters()
     tile(ID_FONTS_FOLDER, tool, "Fo");
     tile(ID_CHARACTER_MAP, tool, "表");
     tile(ID_FILTER_SETTINGS, filter, "ﾌｨ");
+    static const char *const numbers[] = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13", "14", "15"};
+    for (int i = 0; i < 15; ++i)
+        tile(ID_FILTER_FIRST + i, filter, numbers[i]);
+    tile(ID_USER_TOOL_FIRST, tool, "T1");
+    tile(ID_USER_TOOL_FIRST + 1, tool, "T2");
+    tile(ID_USER_TOOL_FIRST + 2, tool, "T3");
     tile(ID_CONTEXT_HELP, help, "?");
     tile(ID_HELP_FINDER, help, "?");
 

@@ -256,26 +256,18 @@ const MenuDef kSubMenus[] = {
     {"輪郭の修整(&M)", kRetouch},
 };
 
+// Toolbar 128: every button the standard toolbar can show, the filters and the first user
+// tools included; its buttons without the separators are the customise dialog's table.
 constexpr int kStandardButtons[] = {
-    ID_CREATE_GAIJI, 0, ID_FILE_NEW, ID_FILE_OPEN, ID_OPEN_INSTALLED, ID_FILE_SAVE, 0,
-    ID_BATCH_COPY, ID_IMPORT_BITMAP, ID_FILE_IMPORT_CSV, ID_FILE_EXPORT_CSV, 0,
-    ID_EDIT_UNDO, ID_EDIT_REDO, 0, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE, ID_EDIT_DELETE, 0,
-    ID_EDIT_IMPORT_CHAR, ID_EDIT_ADD_POINT, ID_EDIT_DELETE_DUPLICATES, ID_EDIT_DELETE_OVERLAP,
-    ID_EDIT_OPTIONS, 0, ID_VIEW_OTHER_CHAR_NEW, ID_VIEW_PREV_CHAR_NEW, ID_VIEW_NEXT_CHAR_NEW,
-    ID_VIEW_OTHER_CHAR_SAME, ID_VIEW_PREV_CHAR_SAME, ID_VIEW_NEXT_CHAR_SAME, 0,
-    ID_CHARACTER_LIST, ID_FONT_INFO, ID_CHAR_INFO, 0, ID_RUN_MACRO, ID_STOP_MACRO, 0,
-    ID_CONTEXT_HELP,
+    32948, 0, 57600, 57601, 32846, 57603, 0, 32823, 32825, 32838, 32837, 0,
+    57643, 57644, 0, 57635, 57634, 57637, 32793, 0, 32934, 1065, 33011, 33019, 32918, 0,
+    32802, 32856, 32857, 32865, 32864, 32863, 0, 32892, 32796, 32922, 0, 33101, 33104, 0,
+    32867, 33020, 0, 33006, 32951, 32952, 32953, 32954, 32955, 32956, 32957, 32958, 32959,
+    32960, 32961, 32962, 32963, 32964, 32965, 0, 33030, 33031, 33032, 0, 57669, 57667,
 };
 
-// The customise dialog's table: the standard toolbar's images in order, every button
-// the user may add, the filters and the first user tools included.
-constexpr int kCustomizeButtons[kCustomizeButtonCount] = {
-    32948, 57600, 57601, 32846, 57603, 32823, 32825, 32838, 32837, 57643, 57644,
-    57635, 57634, 57637, 32793, 32934, 1065,  33011, 33019, 32918, 32802, 32856,
-    32857, 32865, 32864, 32863, 32892, 32796, 32922, 33101, 33104, 32867, 33020,
-    33006, 32951, 32952, 32953, 32954, 32955, 32956, 32957, 32958, 32959, 32960,
-    32961, 32962, 32963, 32964, 32965, 33030, 33031, 33032, 57669, 57667,
-};
+static_assert(std::count_if(std::begin(kStandardButtons), std::end(kStandardButtons), [](int id) { return id != 0; }) ==
+              kCustomizeButtonCount);
 
 constexpr int kViewButtons[] = {
     ID_VIEW_ZOOM_IN, ID_VIEW_ZOOM_OUT, ID_VIEW_FIT_TO_WINDOW, 0, ID_VIEW_FILLED,
@@ -335,5 +327,10 @@ std::span<const int> EllipsePaletteButtons() { return kEllipsePalette; }
 
 int CustomizeButtonCommand(int index)
 {
-    return index >= 0 && index < kCustomizeButtonCount ? kCustomizeButtons[index] : 0;
+    if (index < 0 || index >= kCustomizeButtonCount)
+        return 0;
+    for (int id : kStandardButtons)
+        if (id != 0 && index-- == 0)
+            return id;
+    return 0;
 }

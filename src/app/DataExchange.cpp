@@ -1,5 +1,7 @@
 #include "app/DataExchange.h"
 
+#include "platform/Cp932.h"
+
 #include <QAbstractButton>
 #include <QLineEdit>
 
@@ -122,6 +124,10 @@ void DDV_MinMaxUInt(CDataExchange &dx, unsigned value, unsigned min, unsigned ma
 
 int Cp932Length(const QString &text)
 {
+    if (const auto encoded = cp932::FromUtf16(text.toStdU16String()))
+        return int(encoded->size());
+    // A character the code page lacks counts as two bytes, as the font strings would
+    // need if it were replaced.
     int bytes = 0;
     for (QChar c : text)
     {

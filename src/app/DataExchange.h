@@ -60,6 +60,5 @@ void DDV_MinMaxUInt(CDataExchange &dx, unsigned value, unsigned min, unsigned ma
 // Counts code page 932 bytes, as the font strings do.
 void DDV_MaxChars(CDataExchange &dx, const QString &value, int count);
 
-// The code page 932 length of a text: one byte for ASCII and half-width katakana, two
-// for the rest.
+// The code page 932 length of a text (a character the code page lacks counts as two).
 int Cp932Length(const QString &text);

@@ -1,3 +1,4 @@
+#include "app/CommandIcons.h"
 #include "app/CommandIds.h"
 #include "app/CommandRouter.h"
 #include "app/CommandTable.h"
@@ -350,4 +351,15 @@ TEST_F(MainFrameTest, UserToolsGetTheWindowHandleAsArguments)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QString handle = QString::number(static_cast<long long>(frame->winId()));
     EXPECT_EQ(QString::fromUtf8(file.readAll()), QStringLiteral("first|%1|%1|").arg(handle));
+}
+
+TEST(CommandIcons, MenuItemsShowTheImageOfTheirToolbarButton)
+{
+    std::set<int> onToolbars;
+    for (auto buttons : {StandardToolbarButtons(), ViewToolbarButtons(), DrawToolbarButtons(), RetouchToolbarButtons()})
+        onToolbars.insert(buttons.begin(), buttons.end());
+    for (int id : MenuCommandIds())
+        EXPECT_EQ(!CommandIcon(id).isNull(), onToolbars.count(id) == 1) << id;
+    for (int id : onToolbars)
+        EXPECT_TRUE(id == 0 || !CommandIcon(id).isNull()) << id;
 }
