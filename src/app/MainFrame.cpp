@@ -156,6 +156,40 @@ void CMainFrame::ShowMenuOfActiveChild()
     m_bShowingDocumentMenu = document;
     m_pRouter->BuildMenuBar(menuBar(), document ? FontDocumentMenuBar() : MainMenuBar());
     AppendUserToolItems();
+    AttachWindowList();
+}
+
+void CMainFrame::AttachWindowList()
+{
+    // The Window menu ends with the open windows, the active one checked.
+    for (QAction *item : menuBar()->actions())
+    {
+        QMenu *menu = item->menu();
+        if (!menu || menu->actions().isEmpty() || CCommandRouter::CommandId(menu->actions().first()) != ID_WINDOW_NEW)
+            continue;
+        const qsizetype fixed = menu->actions().size();
+        connect(menu, &QMenu::aboutToShow, this, [this, menu, fixed] {
+            const QList<QAction *> items = menu->actions();
+            for (qsizetype i = items.size() - 1; i >= fixed; --i)
+            {
+                menu->removeAction(items[i]);
+                if (items[i]->parent() == menu)
+                    delete items[i];
+            }
+            const QList<QMdiSubWindow *> windows = m_pMdiArea->subWindowList();
+            if (!windows.isEmpty())
+                menu->addSeparator();
+            for (qsizetype i = 0; i < windows.size(); ++i)
+            {
+                QMdiSubWindow *window = windows[i];
+                QAction *entry = menu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(window->windowTitle()));
+                entry->setCheckable(true);
+                entry->setChecked(window == m_pMdiArea->activeSubWindow());
+                connect(entry, &QAction::triggered, this, [this, window] { m_pMdiArea->setActiveSubWindow(window); });
+            }
+        });
+        return;
+    }
 }
 
 void CMainFrame::AppendUserToolItems()

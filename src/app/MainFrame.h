@@ -128,6 +128,7 @@ private:
     CPaletteToolBar *MakePalette(std::span<const int> buttons);
     void RegisterCommands();
     void AppendUserToolItems();
+    void AttachWindowList();
     void ShowMenuOfActiveChild();
     bool IsClosingRefused();
     void OnFontsFolder();

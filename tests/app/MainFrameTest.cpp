@@ -363,3 +363,21 @@ TEST(CommandIcons, MenuItemsShowTheImageOfTheirToolbarButton)
     for (int id : onToolbars)
         EXPECT_TRUE(id == 0 || !CommandIcon(id).isNull()) << id;
 }
+
+TEST_F(MainFrameTest, TheWindowMenuListsTheOpenWindows)
+{
+    AddChild()->setWindowTitle(QStringLiteral("one"));
+    AddChild()->setWindowTitle(QStringLiteral("two"));
+    QMenu *window = nullptr;
+    for (QAction *item : frame->menuBar()->actions())
+        if (item->menu() && CCommandRouter::CommandId(item->menu()->actions().value(0)) == ID_WINDOW_NEW)
+            window = item->menu();
+    ASSERT_NE(window, nullptr);
+    for (int shown = 0; shown < 2; ++shown) // the list is rebuilt, not appended to
+        Q_EMIT window->aboutToShow();
+    QStringList entries;
+    for (QAction *action : window->actions())
+        if (!action->isSeparator() && CCommandRouter::CommandId(action) == 0)
+            entries.append(action->text() + (action->isChecked() ? QStringLiteral("*") : QString()));
+    EXPECT_EQ(entries, (QStringList{"&1 one", "&2 two*"}));
+}
