@@ -1,0 +1,245 @@
+#include "views/OutlinePainter.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr uint16_t kOn = PT_ONCURVE;
+
+// Appends a closed rectangle contour; clockwise (y up) unless counter.
+void AddBox(std::vector<COutlinePoint> &pts, int x1, int y1, int x2, int y2, bool counter = false)
+{
+    std::vector<COutlinePoint> box = {{int16_t(x1), int16_t(y1), kOn}, {int16_t(x1), int16_t(y2), kOn},
+                                      {int16_t(x2), int16_t(y2), kOn}, {int16_t(x2), int16_t(y1), kOn}};
+    if (counter)
+        std::swap(box[1], box[3]);
+    box.front().flags |= PT_FIRST;
+    box.back().flags |= PT_LAST;
+    pts.insert(pts.end(), box.begin(), box.end());
+}
+
+// A 1024-unit em (ascent 880, descent 144, advance 1024) with the scroll positions at 0.
+struct PainterFixture : ::testing::Test {
+    CKalmioViewState view;
+    CGlyphEditState record;
+    COutlinePaintState state;
+    QImage image;
+
+    void SetUp() override
+    {
+        record.m_charData.m_wGlyphIndex = 5;
+        state.view = &view;
+        state.record = &record;
+        Resize(400, 400);
+        SetZoom(1.0);
+    }
+    void Resize(int w, int h)
+    {
+        view.m_nClientWidth = w;
+        view.m_nClientHeight = h;
+        image = QImage(w, h, QImage::Format_RGB32);
+    }
+    void SetZoom(double zoom)
+    {
+        view.m_dZoom = zoom;
+        view.UpdateScale(state.metrics);
+        view.m_hBar.position = 0;
+        view.m_vBar.position = 0;
+    }
+    CViewMapping Map() const { return view.Mapping(state.metrics); }
+    QPoint Font(int x, int y) const { return Map().FontToDevice(x, y); }
+    void Paint() { COutlinePainter(state).Paint(image, image.rect()); }
+    QRgb At(QPoint p) const
+    {
+        EXPECT_TRUE(image.rect().contains(p)) << p.x() << "," << p.y();
+        return image.pixel(p) | 0xFF000000;
+    }
+};
+
+TEST_F(PainterFixture, NoGlyphPaintsOnlyWhite)
+{
+    AddBox(record.m_charData.m_aPoints, 100, 100, 900, 700);
+    record.m_charData.m_wGlyphIndex = 0;
+    view.m_bShowRulers = true;
+    Paint();
+    for (int y = 0; y < image.height(); y += 7)
+        for (int x = 0; x < image.width(); x += 7)
+            ASSERT_EQ(At({x, y}), 0xFFFFFFFFu) << x << "," << y;
+}
+
+TEST_F(PainterFixture, EmBoxCoversItsLastColumnAndStopsThere)
+{
+    Resize(600, 600);
+    Paint();
+    const CViewMapping m = Map();
+    const int right = m.ToLogical(1024), top = m.ToLogical(880), bottom = -m.ToLogical(144);
+    const int midY = m.LogicalToDevice(0, m.ToLogical(400)).y();
+    EXPECT_EQ(At({m.LogicalToDevice(right, 0).x(), midY}), COutlinePainter::kEmBoxColor);
+    EXPECT_EQ(At({m.LogicalToDevice(right + 1, 0).x(), midY}), 0xFFFFFFFFu);
+    EXPECT_EQ(At(m.LogicalToDevice(100, top)), COutlinePainter::kEmBoxColor);
+    EXPECT_EQ(At(m.LogicalToDevice(100, bottom)), COutlinePainter::kEmBoxColor);
+    EXPECT_EQ(At(m.LogicalToDevice(100, bottom - 1)), 0xFFFFFFFFu);
+}
+
+TEST_F(PainterFixture, GridLinesAtEveryGridStep)
+{
+    view.m_bShowGrid = true;
+    state.gridSize = 64;     // 16 pixels at zoom 1
+    Paint();
+    const CViewMapping m = Map();
+    const QPoint onLine = m.LogicalToDevice(m.ToLogical(64 * 3) + 8, m.ToLogical(64 * 5));
+    EXPECT_EQ(At(onLine), COutlinePainter::kGridColor);
+    EXPECT_EQ(At(onLine + QPoint(0, 8)), 0xFFFFFFFFu);
+    const QPoint onVertical = m.LogicalToDevice(m.ToLogical(-64 * 2), m.ToLogical(64 * 5) + 8);
+    EXPECT_EQ(At(onVertical), COutlinePainter::kGridColor);
+
+    state.gridSize = 0;      // no grid rather than a division by zero
+    Paint();
+    EXPECT_EQ(At(onLine), 0xFFFFFFFFu);
+}
+
+TEST_F(PainterFixture, FillUsesTheWindingRule)
+{
+    view.m_bFilled = true;
+    view.m_bShowPoints = false;
+    for (double zoom : {1.0, 2.01}) {
+        SetZoom(zoom);
+        Resize(1200, 1200);
+        record.m_charData.m_aPoints.clear();
+        AddBox(record.m_charData.m_aPoints, 100, 100, 900, 700);
+        AddBox(record.m_charData.m_aPoints, 300, 300, 700, 500, true);     // a hole
+        Paint();
+        EXPECT_EQ(At(Font(200, 400)), COutlinePainter::kFillColor) << zoom;
+        EXPECT_EQ(At(Font(500, 400)), 0xFFFFFFFFu) << zoom;
+
+        record.m_charData.m_aPoints.clear();
+        AddBox(record.m_charData.m_aPoints, 100, 100, 900, 700);
+        AddBox(record.m_charData.m_aPoints, 300, 300, 700, 500);           // same direction
+        Paint();
+        EXPECT_EQ(At(Font(500, 400)), COutlinePainter::kFillColor) << zoom;
+    }
+}
+
+TEST_F(PainterFixture, PointMarksAreHollowUnlessSelected)
+{
+    AddBox(record.m_charData.m_aPoints, 100, 100, 600, 600);
+    record.m_charData.m_aPoints[0].flags |= PT_SELECTED;
+    record.m_charData.m_aPoints[2].flags &= ~PT_ONCURVE;      // (600, 600) off-curve
+    Paint();
+    const QPoint sel = Font(100, 100), plain = Font(100, 600), off = Font(600, 600);
+    // Corners and insides of the 6 x 6 marks, away from the outline through the centre.
+    EXPECT_EQ(At(sel + QPoint(-3, -3)), COutlinePainter::kOnCurveColor);
+    EXPECT_EQ(At(sel + QPoint(-2, -2)), COutlinePainter::kOnCurveColor);
+    EXPECT_EQ(At(sel + QPoint(3, 3)), 0xFFFFFFFFu);           // the right and bottom edges stay out
+    EXPECT_EQ(At(plain + QPoint(-3, -3)), COutlinePainter::kOnCurveColor);
+    EXPECT_EQ(At(plain + QPoint(-2, 2)), COutlinePainter::kOnCurveColor);
+    EXPECT_EQ(At(plain + QPoint(-2, 1)), 0xFFFFFFFFu);
+    EXPECT_EQ(At(off + QPoint(2, -3)), COutlinePainter::kOffCurveColor);
+    EXPECT_EQ(At(off + QPoint(1, 1)), 0xFFFFFFFFu);
+}
+
+TEST_F(PainterFixture, RulerTicksFollowTheScale)
+{
+    view.m_bShowRulers = true;
+    Paint();
+    const CViewMapping m = Map();      // scale 0.25: ticks every 20 units, long every 200
+    const int x0 = m.LogicalToDevice(0, 0).x();
+    const int x20 = m.LogicalToDevice(m.ToLogical(20), 0).x();
+    EXPECT_EQ(At({x0, 6}), 0xFF000000u);      // long tick from 6 pixels
+    EXPECT_EQ(At({x0, 5}), COutlinePainter::kRulerFaceColor);
+    EXPECT_EQ(At({x20, 14}), 0xFF000000u);    // short tick from 14 pixels
+    EXPECT_EQ(At({x20, 13}), COutlinePainter::kRulerFaceColor);
+    EXPECT_EQ(At({x20 + 1, 15}), 0xFFFFFFFFu);  // the etched white twin
+    const int y100 = m.LogicalToDevice(0, m.ToLogical(100)).y();
+    EXPECT_EQ(At({10, y100}), 0xFF000000u);     // a medium tick on the left ruler
+    EXPECT_EQ(At({9, y100}), COutlinePainter::kRulerFaceColor);
+
+    EXPECT_EQ(COutlinePainter::RulerStepsFor(0.5).step, 10);
+    EXPECT_EQ(COutlinePainter::RulerStepsFor(0.4999).step, 20);
+    EXPECT_EQ(COutlinePainter::RulerStepsFor(0.05).step, 100);
+    EXPECT_EQ(COutlinePainter::RulerStepsFor(0.0499).step, 1000);
+}
+
+TEST_F(PainterFixture, OpenLastContourIsStrokedButNeverClosedOrFilled)
+{
+    view.m_bFilled = true;
+    view.m_bShowPoints = false;
+    Resize(1200, 1200);
+    SetZoom(2.01);
+    ASSERT_TRUE(COutlinePainter::UsesCurves(2.01));
+    ASSERT_FALSE(COutlinePainter::UsesCurves(2.0));
+    EXPECT_EQ(COutlinePainter::FlattenSteps(2.0), 40);
+    auto &pts = record.m_charData.m_aPoints;
+    pts = {{100, 100, kOn | PT_FIRST}, {500, 100, kOn}, {500, 500, kOn}};
+    Paint();
+    EXPECT_EQ(At(Font(300, 100)), 0xFF000000u);     // drawn with the black pen
+    EXPECT_EQ(At(Font(400, 200)), 0xFFFFFFFFu);     // not filled
+    EXPECT_EQ(At(Font(300, 300)), 0xFFFFFFFFu);     // not closed back to the start
+}
+
+TEST_F(PainterFixture, CurvesPassThroughTheirImpliedMidpoints)
+{
+    // A diamond of four off-curve points: the curve passes the midpoints of its sides.
+    view.m_bShowPoints = false;
+    auto &pts = record.m_charData.m_aPoints;
+    pts = {{500, 0, PT_FIRST}, {900, 400, 0}, {500, 800, 0}, {100, 400, PT_LAST}};
+    for (double zoom : {1.0, 2.5}) {
+        SetZoom(zoom);
+        Resize(1400, 1400);
+        Paint();
+        const QPoint m = Font(700, 200);
+        bool found = false;
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                found |= At(m + QPoint(dx, dy)) == 0xFF000000u;
+        EXPECT_TRUE(found) << zoom;
+        EXPECT_EQ(At(Font(500, 400)), 0xFFFFFFFFu) << zoom;
+    }
+}
+
+TEST_F(PainterFixture, WallpaperStretchesOverTheEmBox)
+{
+    QImage wall(2, 2, QImage::Format_RGB32);
+    wall.fill(0xFF00FF00);
+    state.wallpaper = &wall;
+    view.m_bShowWallpaper = true;
+    Resize(600, 600);
+    Paint();
+    EXPECT_EQ(At(Font(512, 300)), 0xFF00FF00u);
+    EXPECT_EQ(At(Font(1100, 300)), 0xFFFFFFFFu);
+    view.m_bShowWallpaper = false;
+    Paint();
+    EXPECT_EQ(At(Font(512, 300)), 0xFFFFFFFFu);
+}
+
+TEST_F(PainterFixture, TemplateCharacterIsFilledCyanUnderTheOutline)
+{
+    std::vector<COutlinePoint> tmpl;
+    AddBox(tmpl, 200, 200, 1800, 1600);     // in a 2048-unit template face
+    state.templatePoints = &tmpl;
+    state.templateUnitsPerEm = 2048;
+    view.m_bShowTemplate = true;
+    Paint();
+    EXPECT_EQ(At(Font(500, 400)), COutlinePainter::kTemplateColor);
+    EXPECT_EQ(At(Font(50, 400)), 0xFFFFFFFFu);
+}
+
+TEST_F(PainterFixture, GuidesAndSelectionHandles)
+{
+    view.m_aHorzGuides.push_back(CGuideLine(400, 0));
+    record.m_bBoxShown = true;
+    record.m_rcSelBox = {100, 100, 500, 500};
+    record.m_ptXformCenter = {300, 300};
+    Paint();
+    const CViewMapping m = Map();
+    // The dotted guide: one of two neighbouring pixels along it is blue.
+    const QPoint g = m.LogicalToDevice(m.ToLogical(700), m.ToLogical(400));
+    EXPECT_TRUE(At(g) == 0xFF0000FFu || At(g + QPoint(1, 0)) == 0xFF0000FFu);
+    // A 4 x 4 black handle square at each corner.
+    const QPoint h = Font(500, 100);
+    EXPECT_EQ(At(h + QPoint(-2, -2)), 0xFF000000u);
+    EXPECT_EQ(At(h + QPoint(1, 1)), 0xFF000000u);
+    EXPECT_NE(At(h + QPoint(2, 2)), 0xFF000000u);
+}
+
+} // namespace
