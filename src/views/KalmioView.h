@@ -1,0 +1,78 @@
+#pragma once
+
+#include "bitmap/Dib.h"
+#include "views/KalmioViewState.h"
+#include "views/OutlinePainter.h"
+
+#include <QAbstractScrollArea>
+#include <QImage>
+#include <QPainter>
+
+#include <memory>
+
+class IOutlineViewSource;
+
+
+// The outline editing view: shows one edit record of its document. The logic lives in
+// CKalmioViewState and the painting in COutlinePainter; this widget turns Qt's events
+// into theirs and shows the painted image. Live shapes of the tools are drawn into the
+// feedback image, a copy of the last full frame, and shown in its place.
+class CKalmioView : public QAbstractScrollArea {
+    Q_OBJECT
+public:
+    explicit CKalmioView(IOutlineViewSource &source, QWidget *parent = nullptr);
+
+    CKalmioViewState &State() { return m_state; }
+    const CKalmioViewState &State() const { return m_state; }
+    CGlyphEditState *Record() const;
+    CViewMetrics Metrics() const;
+    CViewMapping Mapping() const { return m_state.Mapping(Metrics()); }
+
+    // The view now shows that record: repaints and tells the frame (caption, code bar).
+    void SetViewGlyph(int recordIndex);
+    void SetZoom(double zoom);
+    void FitToWindow();
+    // Recomputes the scale (after the document's metrics changed) and repaints.
+    void UpdateScale();
+
+    // The wallpaper: the bitmap read from its file and the image drawn from it.
+    CDib &Wallpaper() { return m_wallpaper; }
+    // Call after the wallpaper bitmap changed.
+    void WallpaperChanged();
+    bool HasWallpaper() const { return !m_wallpaperImage.isNull(); }
+
+    // Paints the whole client area into image as the screen shows it.
+    void PaintFrame(QImage &image, const QRect &clip) const;
+    // Live feedback: starts from the last painted frame (clipped past the rulers), and
+    // shows the feedback image until the next full paint or EndFeedback(false).
+    QPainter *BeginFeedback();
+    void EndFeedback(bool keepShown = true);
+    const QImage &BackBuffer() const { return m_backBuffer; }
+
+signals:
+    // The record shown changed: the frame refreshes its caption and code bar.
+    void viewGlyphChanged();
+    void zoomChanged(double zoom);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    void scrollContentsBy(int, int) override {}
+
+private:
+    void ApplyScrollBars();
+    void OnScrollAction(bool horizontal, int action);
+
+    IOutlineViewSource &m_source;
+    CKalmioViewState m_state;
+    CDib m_wallpaper;
+    QImage m_wallpaperImage;
+    QImage m_backBuffer;
+    QImage m_feedback;
+    std::unique_ptr<QPainter> m_feedbackPainter;
+    bool m_bShowFeedback = false;
+    bool m_bSettingBars = false;
+};
