@@ -1,0 +1,174 @@
+#include "views/ChildFrame.h"
+
+#include "views/GridView.h"
+#include "views/KalmioView.h"
+
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QSplitter>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// Command ids of the frame's View menu items.
+constexpr int kViewPointTable = 32850;
+constexpr int kViewScale = 32862;
+constexpr int kViewGrid = 32894;
+constexpr int kViewGuideLines = 32905;
+constexpr int kViewWallpaper = 32929;
+
+QLabel *SunkenField(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    label->setMinimumWidth(48);
+    return label;
+}
+
+} // namespace
+
+CCharCodeBar::CCharCodeBar(QWidget *parent) : QWidget(parent)
+{
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(2, 1, 2, 1);
+    m_pTableButton = new QToolButton(this);
+    m_pTableButton->setCheckable(true);
+    m_pTableButton->setText(QString::fromUtf8("表"));
+    m_pTableButton->setToolTip(QString::fromUtf8("数値ﾃｰﾌﾞﾙの表示/非表示"));
+    m_pCharacter = SunkenField(QString::fromUtf8("あ"), this);
+    m_pSjis = SunkenField(QStringLiteral("DDDD"), this);
+    m_pJis = SunkenField(QStringLiteral("DDDD"), this);
+    m_pUnicode = SunkenField(QStringLiteral("DDDD"), this);
+    layout->addWidget(m_pTableButton);
+    layout->addWidget(m_pCharacter);
+    layout->addWidget(new QLabel(QString::fromUtf8("ＳＪＩＳ"), this));
+    layout->addWidget(m_pSjis);
+    layout->addWidget(new QLabel(QString::fromUtf8("ＪＩＳ"), this));
+    layout->addWidget(m_pJis);
+    layout->addWidget(new QLabel(QStringLiteral("Unicode"), this));
+    layout->addWidget(m_pUnicode);
+    layout->addStretch();
+}
+
+CChildFrame::CChildFrame(IOutlineViewSource &source, Services services, QWidget *parent)
+    : QWidget(parent), m_services(std::move(services)), m_pCodeBar(new CCharCodeBar(this)),
+      m_pSplitter(new QSplitter(Qt::Horizontal, this)), m_pTable(new CGridView(m_pSplitter)),
+      m_pView(new CKalmioView(source, m_pSplitter))
+{
+    resize(380, 404);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_pCodeBar);
+    layout->addWidget(m_pSplitter);
+    m_pSplitter->setCollapsible(0, true);
+    m_pSplitter->setStretchFactor(1, 1);
+    SetPointTableWidth(0);
+    m_pView->setFocus();
+
+    m_pTable->SetRecord(m_pView->Record());
+    connect(m_pView, &CKalmioView::viewGlyphChanged, this, [this] { m_pTable->SetRecord(m_pView->Record()); });
+    connect(m_pTable, &CGridView::pointChanged, m_pView->viewport(), qOverload<>(&QWidget::update));
+    connect(m_pTable, &CGridView::rowSelected, m_pView->viewport(), qOverload<>(&QWidget::update));
+    connect(m_pCodeBar->m_pTableButton, &QToolButton::clicked, this, [this] { OnViewPointTable(); });
+    connect(m_pSplitter, &QSplitter::splitterMoved, this, [this] {
+        // The pane's width keeps the flag in step; it never grows wider than the table.
+        const int width = m_pSplitter->sizes().value(0);
+        m_bPointTableShown = width > 0;
+        m_pTable->SetShown(m_bPointTableShown);
+        m_pCodeBar->m_pTableButton->setChecked(m_bPointTableShown);
+        if (width > m_pTable->GetTableWidth())
+            SetPointTableWidth(m_pTable->GetTableWidth());
+    });
+
+    CKalmioViewState &s = m_pView->State();
+    OnCommand(kViewPointTable, [this] { OnViewPointTable(); }, [this](CCmdUI &ui) {
+        ui.Enable();
+        ui.SetCheck(m_bPointTableShown);
+    });
+    auto toggle = [this](int id, bool &flag) {
+        OnCommand(id, [this, &flag] { Toggle(flag); }, [&flag](CCmdUI &ui) {
+            ui.Enable();
+            ui.SetCheck(flag);
+        });
+    };
+    toggle(kViewScale, s.m_bShowRulers);
+    toggle(kViewGrid, s.m_bShowGrid);
+    toggle(kViewGuideLines, s.m_bShowGuides);
+    OnCommand(kViewWallpaper, [this, &s] {
+        if (m_pView->HasWallpaper())
+            Toggle(s.m_bShowWallpaper);
+    }, [this, &s](CCmdUI &ui) {
+        ui.Enable(m_pView->HasWallpaper());
+        ui.SetCheck(m_pView->HasWallpaper() && s.m_bShowWallpaper);
+    });
+}
+
+void CChildFrame::Toggle(bool &flag)
+{
+    flag = !flag;
+    CKalmioViewState &s = m_pView->State();
+    // The rulers change the drawing area: the scroll bars follow.
+    s.UpdateScrollBars(s.m_hBar.position, s.m_vBar.position);
+    m_pView->viewport()->update();
+}
+
+std::vector<CCommandTarget *> CChildFrame::RoutingTargets()
+{
+    return {nullptr, m_pDocumentTarget, this};
+}
+
+QWidget *CChildFrame::GetEditView()
+{
+    return m_pView;
+}
+
+void CChildFrame::SetPointTableWidth(int width)
+{
+    const int total = std::max(m_pSplitter->width(), width + 1);
+    m_pSplitter->setSizes({width, total - width});
+}
+
+void CChildFrame::EndPointTableEdit()
+{
+    if (m_bPointTableShown)
+        m_pTable->EndCellEdit(true);
+}
+
+void CChildFrame::OnViewPointTable()
+{
+    m_bPointTableShown = !m_bPointTableShown;
+    int width = 0;
+    if (m_bPointTableShown) {
+        m_pTable->UpdateScrollBar();
+        width = m_pTable->GetTableWidth();
+    } else {
+        m_pTable->EndCellEdit(true);
+    }
+    m_pTable->SetShown(m_bPointTableShown);
+    m_pCodeBar->m_pTableButton->setChecked(m_bPointTableShown);
+    SetPointTableWidth(width);
+    m_pView->setFocus();
+}
+
+void CChildFrame::closeEvent(QCloseEvent *event)
+{
+    if (m_services.isMacroRunning && m_services.isMacroRunning()) {
+        if (m_services.showMessage)
+            m_services.showMessage(QString::fromUtf8("マクロを実行中です。終了するまでお待ちください。"));
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
+}
+
+bool CChildFrame::event(QEvent *e)
+{
+    if (e->type() == QEvent::WindowActivate) {
+        m_pView->setFocus();
+        if (m_services.activated)
+            m_services.activated();
+    }
+    return QWidget::event(e);
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "views/RoutedChildFrame.h"
+
+#include <QLabel>
+#include <QWidget>
+
+#include <functional>
+
+class CGridView;
+class CKalmioView;
+class IOutlineViewSource;
+class QSplitter;
+class QToolButton;
+
+// The bar above a character window: the point-table button, the character and its
+// Shift-JIS, JIS and Unicode codes. In gaiji mode it paints the character itself from
+// the gaiji face, so that the document's own outline shows.
+class CCharCodeBar : public QWidget {
+    Q_OBJECT
+public:
+    explicit CCharCodeBar(QWidget *parent = nullptr);
+    QToolButton *m_pTableButton;
+    QLabel *m_pCharacter, *m_pSjis, *m_pJis, *m_pUnicode;
+};
+
+// A font document window: the code bar over a splitter of the numeric point table and
+// the outline view. It answers the View toggles and refuses to close while a macro runs.
+class CChildFrame : public QWidget, public CRoutedChildFrame, public CCommandTarget {
+    Q_OBJECT
+public:
+    // What the frame asks of the main window.
+    struct Services {
+        std::function<bool()> isMacroRunning;
+        std::function<void(const QString &)> showMessage;
+        std::function<void()> activated;        // rebuild the Filter and Tools menus
+    };
+
+    CChildFrame(IOutlineViewSource &source, Services services, QWidget *parent = nullptr);
+
+    std::vector<CCommandTarget *> RoutingTargets() override;
+    QWidget *GetEditView() override;
+    CKalmioView *EditView() const { return m_pView; }
+    CGridView *PointTable() const { return m_pTable; }
+    CCharCodeBar *CodeBar() const { return m_pCodeBar; }
+
+    bool m_bPointTableShown = false;
+    void SetPointTableWidth(int width);
+    // Commits a pending cell edit before a command changes the outline.
+    void EndPointTableEdit();
+    void OnViewPointTable();
+    // The document target of the chain, set by whoever owns the document.
+    CCommandTarget *m_pDocumentTarget = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool event(QEvent *event) override;
+
+private:
+    void Toggle(bool &flag);
+
+    Services m_services;
+    CCharCodeBar *m_pCodeBar;
+    QSplitter *m_pSplitter;
+    CGridView *m_pTable;
+    CKalmioView *m_pView;
+};
