@@ -36,6 +36,20 @@ constexpr HelpIdPair kMacroDlg[] = {{1236, 3201}, {1, 3202},    {2, 3203},    {1
                                     {1243, 3206}, {1239, 3207}, {1240, 3208}, {57670, 101}};
 constexpr HelpIdPair kMacroSettingsDlg[] = {{1241, 3301}, {1242, 3302}, {1245, 3303}, {1244, 3304}, {57670, 101}};
 
+constexpr HelpIdPair kGuideLineDlg[] = {{1168, 2201}, {1088, 2201}, {1086, 2202}, {1087, 2202},
+                                        {57670, 101}, {1210, kNoHelp}, {1211, kNoHelp}};
+constexpr HelpIdPair kTransformCenterDlg[] = {
+    {1090, 1201}, {1091, 1202}, {1092, 1203}, {1093, 1204}, {1094, 1205}, {1095, 1206}, {1096, 1207},
+    {1097, 1208}, {1098, 1209}, {1099, 1210}, {1144, 1210}, {1068, 1211}, {1088, 1211}, {1069, 1212},
+    {1089, 1212}, {57670, 101}};
+constexpr HelpIdPair kRotateDlg[] = {{1086, 1301}, {1087, 1301}, {57670, 101}, {1135, kNoHelp}};
+constexpr HelpIdPair kVertSlantDlg[] = {{1086, 1401}, {1087, 1401}, {57670, 101}, {1135, kNoHelp}};
+constexpr HelpIdPair kHorzSlantDlg[] = {{1086, 1501}, {1087, 1501}, {57670, 101}, {1135, kNoHelp}};
+constexpr HelpIdPair kMoveDlg[] = {{1159, 2101}, {1165, 2101}, {1160, 2102}, {1166, 2102},
+                                   {1167, 2103}, {1168, 2104}, {57670, 101}};
+constexpr HelpIdPair kScaleDlg[] = {{1153, 2001}, {1157, 2002}, {1164, 2002}, {1159, 2003},
+                                    {1165, 2003}, {1160, 2004}, {1166, 2004}, {57670, 101}};
+
 constexpr HelpTable kTables[] = {
     {"CFontNamePage", 241, kFontNamePage},
     {"CFontAscentDescentPage", 240, kFontAscentDescentPage},
@@ -56,6 +70,13 @@ constexpr HelpTable kTables[] = {
     {"COptionSelectPage", 281, kOptionSelectPage},
     {"CMacroDlg", 282, kMacroDlg},
     {"CMacroSettingsDlg", 283, kMacroSettingsDlg},
+    {"CGuideLineDlg", 248, kGuideLineDlg},
+    {"CTransformCenterDlg", 222, kTransformCenterDlg},
+    {"CRotateDlg", 221, kRotateDlg},
+    {"CVertSlantDlg", 223, kVertSlantDlg},
+    {"CHorzSlantDlg", 224, kHorzSlantDlg},
+    {"CMoveDlg", 247, kMoveDlg},
+    {"CScaleDlg", 245, kScaleDlg},
     // The sheets' own buttons and tabs have no topics.
     {"CFontInfoSheet", 0, {}},
     {"COptionSheet", 0, {}},
