@@ -457,22 +457,21 @@ void CMainFrame::SaveWindowPos(const WindowPlacement &placement)
 void CMainFrame::RestoreWindowPlacement(uint32_t showCmd)
 {
     WindowPlacement placement;
-    if ((showCmd == WindowPlacement::SW_SHOWNORMAL || showCmd == WindowPlacement::SW_SHOWDEFAULT) &&
-        LoadWindowPos(placement))
+    const bool saved = LoadWindowPos(placement);
+    const QRect rect = placement.NormalRect();
+    const bool usable = saved && rect.width() > 0 && rect.height() > 0;
+    // The window is made at the saved size in any case; the saved place is taken only
+    // by the first instance, or when the window was left maximised.
+    resize(usable ? rect.size() : QSize(1024, 768));
+    if (usable && (showCmd == WindowPlacement::SW_SHOWNORMAL || showCmd == WindowPlacement::SW_SHOWDEFAULT))
     {
         const bool maximised = placement.showCmd == WindowPlacement::SW_SHOWMAXIMIZED;
         const bool alone = !m_pApp->InstanceBus() || !m_pApp->InstanceBus()->AnotherInstanceExists();
         if (maximised || alone)
-        {
-            const QRect rect = placement.NormalRect();
-            if (rect.width() > 0 && rect.height() > 0)
-                setGeometry(rect);
-            if (maximised)
-                showCmd = WindowPlacement::SW_SHOWMAXIMIZED;
-        }
+            setGeometry(rect);
+        if (maximised)
+            showCmd = WindowPlacement::SW_SHOWMAXIMIZED;
     }
-    else if (!LoadWindowPos(placement))
-        resize(1024, 768);
     if (showCmd == WindowPlacement::SW_SHOWMAXIMIZED)
         showMaximized();
     else if (showCmd == WindowPlacement::SW_SHOWMINIMIZED)
