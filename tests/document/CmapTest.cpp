@@ -2,7 +2,7 @@
 #include "document/ByteFile.h"
 #include "document/CodeConversion.h"
 #include "document/KalmioDoc.h"
-#include "document/SyntheticFont.h"
+#include "support/SyntheticFont.h"
 #include "support/RecordingHost.h"
 
 #include <gtest/gtest.h>

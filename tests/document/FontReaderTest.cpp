@@ -2,7 +2,7 @@
 #include "document/ByteFile.h"
 #include "document/KalmioDoc.h"
 #include "document/OwnFont.h"
-#include "document/SyntheticFont.h"
+#include "support/SyntheticFont.h"
 #include "support/RecordingHost.h"
 
 #include <gtest/gtest.h>
@@ -139,36 +139,59 @@ TEST(FontReader, CollectionMembersByDialogNameAndIndex)
     }
 }
 
-TEST(FontReader, SawarabiFormat2SubtableMapsItsCodes)
+// fontTools' map of a font's (platform, encoding) subtable: code to glyph id.
+std::map<unsigned, unsigned> FontToolsCmap(const char *path, int platform, int encoding)
 {
-    CRecordingHost host;
-    CKalmioDoc doc(host);
-    CDiskFile file(kSawarabi, CDiskFile::modeRead);
+    std::string command = std::string("/usr/bin/python3 -c \"from fontTools.ttLib import TTFont\n"
+                                      "f = TTFont('") + path + "', lazy=True)\n"
+                          "for code, name in sorted(f['cmap'].getcmap(" + std::to_string(platform) + ", " +
+                          std::to_string(encoding) + ").cmap.items()): print(code, f.getGlyphID(name))\"";
+    std::map<unsigned, unsigned> map;
+    FILE *pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return map;
+    unsigned code, glyph;
+    while (fscanf(pipe, "%u %u", &code, &glyph) == 2)
+        map[code] = glyph;
+    EXPECT_EQ(pclose(pipe), 0);
+    return map;
+}
+
+// The document's tables of a font file, without opening a character.
+void ReadTables(CKalmioDoc &doc, CByteFile &file)
+{
     doc.SniffFontFile(file);
     doc.ReadOffsetTable(file);
     doc.ReadTableDirectory(file);
     doc.ReadTableModel(file);
-    const CMAP_FORMAT2 &f2 = doc.m_cmap_tbl.format2;
-    ASSERT_TRUE(f2.present);
-    const CMAP_ENCODING_RECORD &record = doc.m_cmap_tbl.encodingRecords[f2.encodingRecord];
-    EXPECT_EQ(record.platformID, 3);
-    EXPECT_EQ(record.encodingID, 2);
+}
 
-    std::string command = std::string("/usr/bin/python3 -c \"from fontTools.ttLib import TTFont\n"
-                                      "f = TTFont('") + kSawarabi + "', lazy=True)\n"
-                          "for code, name in sorted(f['cmap'].getcmap(3, 2).cmap.items()): "
-                          "print(code, f.getGlyphID(name))\"";
-    FILE *pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::map<unsigned, unsigned> expected;
-    unsigned code, glyph;
-    while (fscanf(pipe, "%u %u", &code, &glyph) == 2)
-        expected[code] = glyph;
-    ASSERT_EQ(pclose(pipe), 0);
-    ASSERT_GT(expected.size(), 100u);
-    for (unsigned c = 0; c < 0x10000; ++c) {
-        auto found = expected.find(c);
-        ASSERT_EQ(f2.Lookup(uint16_t(c)), found == expected.end() ? 0 : found->second) << std::hex << c;
+TEST(FontReader, KeptSubtablesMapEveryCodeAsFontToolsDoes)
+{
+    // sawarabi-gothic's (3, 2) subtable is format 2; ipag's (3, 1) one is format 4.
+    struct Case {
+        const char *path;
+        int encoding;
+        bool format2;
+    };
+    for (const Case &c : {Case{kSawarabi, 2, true}, Case{kIpaGothic, 1, false}}) {
+        SCOPED_TRACE(c.path);
+        CRecordingHost host;
+        CKalmioDoc doc(host);
+        CDiskFile file(c.path, CDiskFile::modeRead);
+        ReadTables(doc, file);
+        const CMAP_TABLE &cmap = doc.m_cmap_tbl;
+        int record = c.format2 ? cmap.format2.encodingRecord : cmap.format4.encodingRecord;
+        ASSERT_GE(record, 0);
+        EXPECT_EQ(cmap.encodingRecords[record].platformID, 3);
+        EXPECT_EQ(cmap.encodingRecords[record].encodingID, c.encoding);
+        std::map<unsigned, unsigned> expected = FontToolsCmap(c.path, 3, c.encoding);
+        ASSERT_GT(expected.size(), 100u);
+        for (unsigned code = 0; code < 0x10000; ++code) {
+            auto found = expected.find(code);
+            uint16_t glyph = c.format2 ? cmap.format2.Lookup(uint16_t(code)) : cmap.format4.Lookup(uint16_t(code));
+            ASSERT_EQ(glyph, found == expected.end() ? 0 : found->second) << std::hex << code;
+        }
     }
 }
 

@@ -1,7 +1,7 @@
 // The glyph reader's rules on small glyphs built in code, and the metrics accessors.
 #include "document/ByteFile.h"
 #include "document/KalmioDoc.h"
-#include "document/SyntheticFont.h"
+#include "support/SyntheticFont.h"
 #include "support/RecordingHost.h"
 
 #include <gtest/gtest.h>

@@ -37,18 +37,24 @@ void CMAP_FORMAT4::Read(CByteFile &file, uint64_t room)
     ReadBigEndianExact(file, &rangeShift, 2, 1);
     size_t segCount = segCountX2 / 2;
     // The four segment arrays and the pad must fit the subtable, the subtable the table.
-    if (length > room || length < 16 + 4 * segCount)
+    if (length > room || length < 16 + 8 * segCount)
         ThrowFontDamaged(file);
     endCode = ReadWords(file, segCount);
     ReadBigEndianExact(file, &reservedPad, 2, 1);
     startCode = ReadWords(file, segCount);
     idDelta = ReadWords(file, segCount);
     idRangeOffset = ReadWords(file, (length - 16 - 3 * segCount * 2) / 2);
+    endCodesAscending = std::is_sorted(endCode.begin(), endCode.end());
 }
 
 uint16_t CMAP_FORMAT4::Lookup(uint16_t code) const
 {
-    for (size_t seg = 0; seg < endCode.size(); ++seg) {
+    // The first segment that ends at or above the code decides; with the end codes in
+    // order (as the format requires) it is found by bisection.
+    size_t seg = 0;
+    if (endCodesAscending)
+        seg = size_t(std::lower_bound(endCode.begin(), endCode.end(), code) - endCode.begin());
+    for (; seg < endCode.size(); ++seg) {
         if (endCode[seg] == 0xFFFF)
             return 0;
         if (endCode[seg] < code)

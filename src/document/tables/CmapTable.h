@@ -34,6 +34,7 @@ struct CMAP_FORMAT4 {
     // idRangeOffset[segCount] followed by glyphIdArray, one array up to the subtable's end,
     // as idRangeOffset values count from their own place onwards.
     std::vector<uint16_t> idRangeOffset;
+    bool endCodesAscending = false;     // derived: segments can be bisected
 
     // Reads the subtable that starts at the file's position and may take at most room
     // bytes; a subtable whose own length or segments do not fit throws the damage error.
