@@ -307,8 +307,13 @@ private:
     bool LoadGlyphBytes(CByteFile &file, int64_t offset, int64_t end, std::vector<uint8_t> &bytes) const;
     bool ReadGlyphData(CGlyphEditState &record, uint16_t glyph, CByteFile &file, int64_t offset, int64_t end);
     bool ReadSimpleGlyph(CGlyphEditState &record, CByteFile &file, int64_t offset, int64_t end);
-    bool DecodeSimpleGlyph(const uint8_t *data, size_t size);
-    void SetSimpleGlyphData(CGlyphEditState &record) const;
+    // Decodes the simple glyph in m_aGlyphData and appends its kept contours.
+    bool ReadSimpleGlyphData(CGlyphEditState &record);
+    // Appends every point of a simple glyph, each contour rotated to start on-curve,
+    // flags holding the on-curve bit only.
+    bool DecodeSimpleGlyph(const uint8_t *data, size_t size, std::vector<COutlinePoint> &out);
+    // Drops the short contours among the points from first on and marks contour ends.
+    void SetSimpleGlyphData(CGlyphEditState &record, size_t first) const;
     bool SetCompositeGlyphData(CGlyphEditState &record, CByteFile &file);
     bool ReportMalformedGlyph(CGlyphEditState &record);
     static void MoveToLsb(CGlyphEditState &record, int16_t xMin, int16_t lsb);
@@ -356,9 +361,7 @@ private:
     IDocumentHost &m_host;
 
     // Scratch data of the glyph decoded last.
-    std::vector<uint8_t> m_aGlyphData;
+    std::vector<uint8_t> m_aGlyphData;              // its bytes, then two zero bytes
     std::vector<uint16_t> m_aEndPtsOfContours;
-    std::vector<uint8_t> m_aGlyphFlags;
-    std::vector<int16_t> m_aGlyphX;
-    std::vector<int16_t> m_aGlyphY;
+    std::vector<uint8_t> m_aGlyphFlags;             // as in the file
 };

@@ -4,6 +4,7 @@
 #include "document/FileItems.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -27,6 +28,55 @@ enum : uint16_t {
     WE_HAVE_A_TWO_BY_TWO = 0x0080,
     WE_HAVE_INSTRUCTIONS = 0x0100,
 };
+
+// Zero bytes kept after a glyph's data, so that a coordinate is read without a test.
+constexpr size_t kGlyphDataPadding = 2;
+
+size_t GlyphSize(const std::vector<uint8_t> &bytes)
+{
+    return bytes.size() - kGlyphDataPadding;
+}
+
+// How one coordinate is stored, by the two flag bits of its axis: a signed 16-bit delta,
+// the previous value, or one byte subtracted or added.
+struct CoordinateForm {
+    uint8_t size;
+    uint8_t isLong;
+    int8_t negate;      // -1 for a byte that is subtracted
+    int8_t byteMask;    // -1 for a byte delta, 0 for none
+};
+
+constexpr CoordinateForm MakeForm(bool isShort, bool sameOrPositive)
+{
+    if (isShort)
+        return {1, 0, int8_t(sameOrPositive ? 0 : -1), -1};
+    return sameOrPositive ? CoordinateForm{0, 0, 0, 0} : CoordinateForm{2, 1, 0, 0};
+}
+
+// The x and y forms of every flag byte.
+struct FlagForms {
+    CoordinateForm x[256], y[256];
+    constexpr FlagForms() : x{}, y{}
+    {
+        for (int f = 0; f < 256; ++f) {
+            x[f] = MakeForm(f & X_SHORT_VECTOR, f & X_IS_SAME_OR_POSITIVE);
+            y[f] = MakeForm(f & Y_SHORT_VECTOR, f & Y_IS_SAME_OR_POSITIVE);
+        }
+    }
+};
+constexpr FlagForms kFlagForms;
+
+// The delta of one coordinate at p, moving p past it. The form is applied without a
+// branch, so that glyphs of mixed forms decode at an even pace. Reads two bytes at p,
+// which the padding allows at the end of the data.
+inline int32_t CoordinateDelta(const uint8_t *&p, const CoordinateForm &form)
+{
+    int32_t first = p[0];
+    int32_t longDelta = int16_t(first << 8 | p[1]);
+    int32_t byteDelta = ((first ^ form.negate) - form.negate) & form.byteMask;
+    p += form.size;
+    return form.isLong ? longDelta : byteDelta;
+}
 
 int16_t Saturate16(int32_t value)
 {
@@ -121,7 +171,7 @@ int64_t CKalmioDoc::GetNextGlyphOffset(uint16_t code, int codeKind, bool vertica
 
 bool CKalmioDoc::LoadGlyphBytes(CByteFile &file, int64_t offset, int64_t end, std::vector<uint8_t> &bytes) const
 {
-    bytes.clear();
+    bytes.assign(kGlyphDataPadding, 0);
     const TABLE_RECORD *glyf = m_table_dir.Find(TBL_GLYF);
     if (!glyf)
         return false;
@@ -129,9 +179,11 @@ bool CKalmioDoc::LoadGlyphBytes(CByteFile &file, int64_t offset, int64_t end, st
     end = std::min<int64_t>(end, glyf->length);
     if (offset < 0 || offset > end)
         return false;
-    bytes.resize(size_t(end - offset));
+    size_t size = size_t(end - offset);
+    bytes.resize(size + kGlyphDataPadding);
+    std::fill(bytes.begin() + size, bytes.end(), 0);
     file.Seek(int64_t(glyf->offset) + offset, CByteFile::begin);
-    return file.Read(bytes.data(), bytes.size()) == bytes.size();
+    return file.Read(bytes.data(), size) == size;
 }
 
 // ---- Reading a glyph ------------------------------------------------------------------
@@ -166,9 +218,9 @@ bool CKalmioDoc::ReadGlyphData(CGlyphEditState &record, uint16_t glyph, CByteFil
     m_glyph_header = GLYPH_HEADER{};
     if (!LoadGlyphBytes(file, offset, end, m_aGlyphData))
         return ReportMalformedGlyph(record);
-    if (m_aGlyphData.empty())
+    if (GlyphSize(m_aGlyphData) == 0)
         return true;    // a glyph without data is empty
-    CGlyphBytes in(m_aGlyphData.data(), m_aGlyphData.size());
+    CGlyphBytes in(m_aGlyphData.data(), GlyphSize(m_aGlyphData));
     m_glyph_header = ReadGlyphHeader(in);
     if (!in.Ok())
         return ReportMalformedGlyph(record);
@@ -176,7 +228,7 @@ bool CKalmioDoc::ReadGlyphData(CGlyphEditState &record, uint16_t glyph, CByteFil
         return true;
     bool ok = m_glyph_header.numberOfContours < 0
                   ? SetCompositeGlyphData(record, file)
-                  : DecodeSimpleGlyph(m_aGlyphData.data(), m_aGlyphData.size()) && (SetSimpleGlyphData(record), true);
+                  : ReadSimpleGlyphData(record);
     if (!ok)
         return ReportMalformedGlyph(record);
     MoveToLsb(record, m_glyph_header.xMin, GetLeftSideBearing(glyph));
@@ -190,7 +242,19 @@ bool CKalmioDoc::ReportMalformedGlyph(CGlyphEditState &record)
     return false;
 }
 
-bool CKalmioDoc::DecodeSimpleGlyph(const uint8_t *data, size_t size)
+bool CKalmioDoc::ReadSimpleGlyphData(CGlyphEditState &record)
+{
+    std::vector<COutlinePoint> &points = record.m_charData.m_aPoints;
+    size_t first = points.size();
+    if (!DecodeSimpleGlyph(m_aGlyphData.data(), GlyphSize(m_aGlyphData), points)) {
+        points.resize(first);
+        return false;
+    }
+    SetSimpleGlyphData(record, first);
+    return true;
+}
+
+bool CKalmioDoc::DecodeSimpleGlyph(const uint8_t *data, size_t size, std::vector<COutlinePoint> &out)
 {
     CGlyphBytes in(data, size);
     int contours = ReadGlyphHeader(in).numberOfContours;
@@ -208,71 +272,75 @@ bool CKalmioDoc::DecodeSimpleGlyph(const uint8_t *data, size_t size)
         return false;
     size_t count = size_t(previous) + 1;
 
+    const uint8_t *p = data + in.Position();
+    const uint8_t *end = data + size;
     m_aGlyphFlags.resize(count);
+    uint8_t *flags = m_aGlyphFlags.data();
+    // The coordinates' size follows from the flags: it is checked once, then the
+    // coordinates decode without a test per byte, x and y streams side by side.
+    size_t xBytes = 0, yBytes = 0;
     for (size_t i = 0; i < count;) {
-        uint8_t flag = in.U8();
-        m_aGlyphFlags[i++] = flag;
-        if (flag & REPEAT_FLAG)
-            for (size_t repeat = in.U8(); repeat > 0 && i < count; --repeat)
-                m_aGlyphFlags[i++] = flag;
-    }
-    auto decode = [&](std::vector<int16_t> &values, uint8_t shortBit, uint8_t sameBit) {
-        values.resize(count);
-        int32_t value = 0;
-        for (size_t i = 0; i < count; ++i) {
-            uint8_t flag = m_aGlyphFlags[i];
-            if (flag & shortBit)
-                value += (flag & sameBit) ? in.U8() : -int32_t(in.U8());
-            else if (!(flag & sameBit))
-                value += in.S16();
-            values[i] = int16_t(value);     // coordinates wrap at 16 bits, as in the file
+        if (p == end)
+            return false;
+        uint8_t flag = *p++;
+        size_t run = 1;
+        if (flag & REPEAT_FLAG) {
+            if (p == end)
+                return false;
+            run += std::min<size_t>(*p++, count - i - 1);     // never beyond the last point
         }
-    };
-    decode(m_aGlyphX, X_SHORT_VECTOR, X_IS_SAME_OR_POSITIVE);
-    decode(m_aGlyphY, Y_SHORT_VECTOR, Y_IS_SAME_OR_POSITIVE);
-    if (!in.Ok())
+        for (size_t k = 0; k < run; ++k)
+            flags[i + k] = flag;
+        i += run;
+        xBytes += run * kFlagForms.x[flag].size;
+        yBytes += run * kFlagForms.y[flag].size;
+    }
+    if (size_t(end - p) < xBytes + yBytes)
         return false;
+    size_t first = out.size();
+    out.resize(first + count);
+    COutlinePoint *points = out.data() + first;
+    const uint8_t *px = p, *py = p + xBytes;
+    int32_t x = 0, y = 0;
+    for (size_t i = 0; i < count; ++i) {
+        uint8_t flag = flags[i];
+        x += CoordinateDelta(px, kFlagForms.x[flag]);
+        y += CoordinateDelta(py, kFlagForms.y[flag]);
+        // Coordinates wrap at 16 bits, as in the file.
+        points[i] = COutlinePoint{int16_t(x), int16_t(y), uint16_t(flag & ON_CURVE_POINT)};
+    }
 
     // Each contour starts on its first on-curve point; the points before it move, in
     // order, to the end. A contour without one stays as it is.
     size_t start = 0;
     for (uint16_t endPt : m_aEndPtsOfContours) {
-        size_t last = endPt;
-        if (!(m_aGlyphFlags[start] & ON_CURVE_POINT)) {
-            size_t on = start;
-            while (on <= last && !(m_aGlyphFlags[on] & ON_CURVE_POINT))
-                ++on;
-            if (on <= last) {
-                std::rotate(m_aGlyphFlags.begin() + start, m_aGlyphFlags.begin() + on, m_aGlyphFlags.begin() + last + 1);
-                std::rotate(m_aGlyphX.begin() + start, m_aGlyphX.begin() + on, m_aGlyphX.begin() + last + 1);
-                std::rotate(m_aGlyphY.begin() + start, m_aGlyphY.begin() + on, m_aGlyphY.begin() + last + 1);
-            }
+        COutlinePoint *first = points + start, *last = points + endPt + 1;
+        if (!first->IsOnCurve()) {
+            COutlinePoint *on = std::find_if(first, last, [](const COutlinePoint &pt) { return pt.IsOnCurve(); });
+            if (on != last)
+                std::rotate(first, on, last);
         }
-        start = last + 1;
+        start = size_t(endPt) + 1;
     }
     return true;
 }
 
-void CKalmioDoc::SetSimpleGlyphData(CGlyphEditState &record) const
+void CKalmioDoc::SetSimpleGlyphData(CGlyphEditState &record, size_t first) const
 {
     std::vector<COutlinePoint> &points = record.m_charData.m_aPoints;
-    points.reserve(points.size() + m_aGlyphFlags.size());
-    size_t start = 0;
+    size_t kept = first, start = 0;
     for (uint16_t endPt : m_aEndPtsOfContours) {
         size_t last = endPt;
         // A contour of one or two points encloses nothing: it is dropped.
         if (last - start >= 2) {
-            for (size_t i = start; i <= last; ++i) {
-                uint16_t flags = m_aGlyphFlags[i] & ON_CURVE_POINT;
-                if (i == start)
-                    flags = PT_FIRST | PT_ONCURVE;
-                else if (i == last)
-                    flags |= PT_LAST;
-                points.push_back(COutlinePoint{m_aGlyphX[i], m_aGlyphY[i], flags});
-            }
+            std::copy(points.begin() + first + start, points.begin() + first + last + 1, points.begin() + kept);
+            points[kept].flags = PT_FIRST | PT_ONCURVE;
+            kept += last - start + 1;
+            points[kept - 1].flags |= PT_LAST;
         }
         start = last + 1;
     }
+    points.resize(kept);
 }
 
 bool CKalmioDoc::SetCompositeGlyphData(CGlyphEditState &record, CByteFile &file)
@@ -281,7 +349,7 @@ bool CKalmioDoc::SetCompositeGlyphData(CGlyphEditState &record, CByteFile &file)
     // The components are read into the scratch buffers, so the composite keeps its own.
     std::vector<uint8_t> bytes;
     bytes.swap(m_aGlyphData);
-    CGlyphBytes in(bytes.data(), bytes.size());
+    CGlyphBytes in(bytes.data(), GlyphSize(bytes));
     in.Skip(10);
     std::vector<COutlinePoint> &points = record.m_charData.m_aPoints;
     uint16_t flags;
@@ -356,19 +424,16 @@ bool CKalmioDoc::ReadSimpleGlyph(CGlyphEditState &record, CByteFile &file, int64
 {
     if (!LoadGlyphBytes(file, offset, end, m_aGlyphData))
         return false;
-    if (m_aGlyphData.empty())
+    if (GlyphSize(m_aGlyphData) == 0)
         return true;
-    CGlyphBytes in(m_aGlyphData.data(), m_aGlyphData.size());
+    CGlyphBytes in(m_aGlyphData.data(), GlyphSize(m_aGlyphData));
     GLYPH_HEADER header = ReadGlyphHeader(in);
     if (!in.Ok())
         return false;
     // A component that is itself composite, or empty, adds nothing.
     if (header.numberOfContours <= 0)
         return true;
-    if (!DecodeSimpleGlyph(m_aGlyphData.data(), m_aGlyphData.size()))
-        return false;
-    SetSimpleGlyphData(record);
-    return true;
+    return ReadSimpleGlyphData(record);
 }
 
 int16_t CKalmioDoc::AlignGlyphToLsb(CGlyphEditState &record, int16_t xMin, uint16_t code, int codeKind,

@@ -1,0 +1,129 @@
+// Reading a font: the table model of a font and every glyph decoded into edit records,
+// beside FreeType loading every glyph unscaled and fontTools decompiling every glyph.
+// Prints the best of several runs of each, in milliseconds.
+//
+//   build/bench/font_reader_bench [font.ttf]
+#include "document/ByteFile.h"
+#include "document/KalmioDoc.h"
+#include "support/RecordingHost.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <string>
+
+namespace {
+
+double TimeMs(const std::function<void()> &job)
+{
+    auto start = std::chrono::steady_clock::now();
+    job();
+    std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+    return took.count();
+}
+
+// The table model, then every glyph into a record of its own (kept to the end).
+size_t ReadWithKalmio(const std::string &path)
+{
+    CRecordingHost host;
+    CKalmioDoc doc(host);
+    CDiskFile file(path, CDiskFile::modeRead);
+    doc.SniffFontFile(file);
+    doc.ReadOffsetTable(file);
+    doc.ReadTableDirectory(file);
+    doc.ReadTableModel(file);
+    std::vector<CGlyphEditState> records(doc.m_maxp_tbl.numGlyphs);
+    size_t points = 0;
+    for (size_t g = 0; g < records.size(); ++g) {
+        doc.ReadGlyphByIndex(records[g], uint16_t(g), file);
+        points += records[g].m_charData.m_aPoints.size();
+    }
+    return points;
+}
+
+// The table model, then every glyph decoded into one record in turn: the decoding alone.
+size_t DecodeWithKalmio(const std::string &path)
+{
+    CRecordingHost host;
+    CKalmioDoc doc(host);
+    CDiskFile file(path, CDiskFile::modeRead);
+    doc.SniffFontFile(file);
+    doc.ReadOffsetTable(file);
+    doc.ReadTableDirectory(file);
+    doc.ReadTableModel(file);
+    CGlyphEditState record;
+    size_t points = 0;
+    for (uint16_t g = 0; g < doc.m_maxp_tbl.numGlyphs; ++g) {
+        doc.ReadGlyphByIndex(record, g, file);
+        points += record.m_charData.m_aPoints.size();
+    }
+    return points;
+}
+
+size_t ReadWithFreeType(FT_Library library, const std::string &path)
+{
+    FT_Face face;
+    if (FT_New_Face(library, path.c_str(), 0, &face))
+        return 0;
+    size_t points = 0;
+    for (FT_Long g = 0; g < face->num_glyphs; ++g)
+        if (FT_Load_Glyph(face, FT_UInt(g), FT_LOAD_NO_SCALE) == 0)
+            points += size_t(face->glyph->outline.n_points);
+    FT_Done_Face(face);
+    return points;
+}
+
+double FontToolsMs(const std::string &path, int runs)
+{
+    std::string command =
+        "/usr/bin/python3 -c \"import sys, time\n"
+        "from fontTools.ttLib import TTFont\n"
+        "best = 1e9\n"
+        "for run in range(" + std::to_string(runs) + "):\n"
+        "    t = time.perf_counter()\n"
+        "    f = TTFont(sys.argv[1])\n"
+        "    glyf = f['glyf']\n"
+        "    for name in f.getGlyphOrder(): glyf[name].expand(glyf)\n"
+        "    best = min(best, time.perf_counter() - t)\n"
+        "print(best * 1000)\" '" + path + "'";
+    FILE *pipe = popen(command.c_str(), "r");
+    double ms = -1;
+    if (pipe) {
+        if (fscanf(pipe, "%lf", &ms) != 1)
+            ms = -1;
+        pclose(pipe);
+    }
+    return ms;
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    std::string path = argc > 1 ? argv[1] : "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf";
+    const int runs = 20;
+    FT_Library library;
+    FT_Init_FreeType(&library);
+
+    // Runs alternate, so that a busy machine slows all of them alike; the best counts.
+    size_t kalmioPoints = 0, decodedPoints = 0, freetypePoints = 0;
+    double kalmio = 1e300, decoded = 1e300, freetype = 1e300;
+    for (int run = 0; run < runs; ++run) {
+        kalmio = std::min(kalmio, TimeMs([&] { kalmioPoints = ReadWithKalmio(path); }));
+        decoded = std::min(decoded, TimeMs([&] { decodedPoints = DecodeWithKalmio(path); }));
+        freetype = std::min(freetype, TimeMs([&] { freetypePoints = ReadWithFreeType(library, path); }));
+    }
+    double fonttools = FontToolsMs(path, 3);
+    FT_Done_FreeType(library);
+
+    std::printf("%s\n", path.c_str());
+    std::printf("  Kalmio     tables + every glyph into records of its own   %8.2f ms  (%zu points kept)\n", kalmio, kalmioPoints);
+    std::printf("  Kalmio     tables + every glyph into one record           %8.2f ms  (%zu points kept)\n", decoded, decodedPoints);
+    std::printf("  FreeType   every glyph, FT_LOAD_NO_SCALE                  %8.2f ms  (%zu points)\n", freetype, freetypePoints);
+    std::printf("  fontTools  every glyph decompiled                         %8.2f ms\n", fonttools);
+    return 0;
+}
