@@ -141,7 +141,7 @@ TEST(GlyphReader, MalformedGlyphsReadEmptyWithTheDamageMessage)
     CBytes hugeInstructions;
     hugeInstructions.S16(1).S16(0).S16(0).S16(9).S16(9).U16(2).U16(60000);
     CBytes shortCoordinates = SquareGlyph();
-    shortCoordinates.data.resize(shortCoordinates.Size() - 3);
+    shortCoordinates.data.erase(shortCoordinates.data.end() - 3, shortCoordinates.data.end());
     CBytes truncatedHeader;
     truncatedHeader.S16(1).S16(0);
     GlyphFont font({SquareGlyph(), decreasing, hugeInstructions, shortCoordinates, truncatedHeader,
