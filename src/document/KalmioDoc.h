@@ -129,7 +129,7 @@ public:
     // The glyph of a character through the kept format 4 (else format 2) subtable; with
     // vertical, its 'mort' substitute. 0 when there is none.
     uint16_t GetGlyphIndex(uint16_t code, int codeKind, bool vertical) const;
-    bool HasGlyph(uint16_t code, int codeKind, int fontKind) const;
+    bool HasGlyph(uint16_t code, int codeKind, int fontKind = -1) const;
     // The character has a glyph whose data in glyf is not empty.
     bool HasGlyphOutline(uint16_t code, int codeKind, bool vertical) const;
     bool HasVerticalGlyph(uint16_t glyph) const;

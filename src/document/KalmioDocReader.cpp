@@ -435,14 +435,21 @@ public:
     {
         m_host.ShowStatusProgress(PROGRESS_START, 0, text);
     }
-    ~CProgressScope() { m_host.ShowStatusProgress(PROGRESS_END); }
+    ~CProgressScope() { End(); }
     CProgressScope(const CProgressScope &) = delete;
     CProgressScope &operator=(const CProgressScope &) = delete;
 
     void Set(int position) { m_host.ShowStatusProgress(PROGRESS_POSITION, position); }
+    void End()
+    {
+        if (m_running)
+            m_host.ShowStatusProgress(PROGRESS_END);
+        m_running = false;
+    }
 
 private:
     IDocumentHost &m_host;
+    bool m_running = true;
 };
 
 }  // namespace
@@ -490,12 +497,14 @@ bool CKalmioDoc::ReadFontFile(CByteFile &file)
     CWaitCursor wait(m_host);
     CProgressScope progress(m_host, m_host.IsGaijiMode() && m_host.IsEudcFileCreated() ? "初期化中..." : "読み込み中...");
     ReadTableModel(file, [&progress](int position) { progress.Set(position); });
-    if (m_bSavable && (!IsOwnFontRevision(m_head_tbl.fontRevision) || HasTable(TBL_DSIG)))
+    // A font without OS/2 has no vendor ID, so it is not one of the program's own either.
+    if (m_bSavable && (!IsOwnFontRevision(m_head_tbl.fontRevision) || HasTable(TBL_DSIG) || !HasTable(TBL_OS2)))
         m_bSavable = false;
 
     bool supported = FinishRead(file);
     progress.Set(100);
     ChooseFontStrings();
+    progress.End();
     if (!supported) {
         m_host.ShowMessage("このﾌｧｲﾙ形式には対応していません。");
         return false;

@@ -411,6 +411,7 @@ TEST(FontReaderSynthetic, OnlyTheProgramsOwnFontsAreSavable)
         {"vendor", [](FontOptions &o, SyntheticFont &) { o.vendor = "KLMO"; }},
         {"revision", [](FontOptions &o, SyntheticFont &) { o.fontRevision = kOwnRevisionMax + 1; }},
         {"DSIG", [](FontOptions &, SyntheticFont &f) { f.Set("DSIG", CBytes().U32(1).U32(0)); }},
+        {"no OS/2", [](FontOptions &, SyntheticFont &f) { f.Set("OS/2", CBytes()); }},
         {"gaiji table count", [](FontOptions &, SyntheticFont &) {}, true},
     };
     for (const Case &c : cases) {
@@ -419,8 +420,12 @@ TEST(FontReaderSynthetic, OnlyTheProgramsOwnFontsAreSavable)
         SyntheticFont probe;
         c.change(o, probe);
         SyntheticFont font = MakeFont(o);
-        for (auto &[tag, bytes] : probe.tables)
-            font.Set(tag, bytes);
+        for (auto &[tag, bytes] : probe.tables) {
+            if (bytes.Size() == 0)
+                font.Remove(tag);
+            else
+                font.Set(tag, bytes);
+        }
         if (c.gaiji) {
             // A gaiji file opens on its first user-area character.
             FontOptions g = o;
