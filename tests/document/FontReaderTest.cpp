@@ -438,6 +438,35 @@ TEST(FontReaderSynthetic, OnlyTheProgramsOwnFontsAreSavable)
     }
 }
 
+TEST(FontReaderSynthetic, CollectionMembers)
+{
+    auto member = [](const char *english, bool windowsName) {
+        FontOptions o = SupportedFont();
+        o.vendor = kOwnVendorID;
+        o.fontRevision = kOwnFontRevision;
+        o.names = {{windowsName ? 3u : 1u, 1, 1033, 4, windowsName ? Utf16Be(english) : std::vector<uint8_t>{'M'}}};
+        return MakeFont(o);
+    };
+    {
+        auto r = std::make_unique<ReadResult>();
+        r->host.memberChoices.push_back(1);
+        CMemFile file(BuildCollection({member("First", true), member("Second", true), member("", false)}));
+        ASSERT_TRUE(r->doc->ReadFont(file)) << testing::PrintToString(r->Messages());
+        EXPECT_EQ(r->host.memberLists, (std::vector<std::vector<std::string>>{{"First", "Second", "????"}}));
+        EXPECT_EQ(r->doc->m_nTtcIndex, 1);
+        EXPECT_EQ(r->doc->m_strFamilyE, "Second");
+        EXPECT_FALSE(r->doc->m_bSavable);  // a collection, though made by the program
+    }
+    // A member whose table reaches beyond the file: the damage message, no dialog.
+    SyntheticFont damaged = member("Second", true);
+    std::vector<uint8_t> bytes = BuildCollection({member("First", true), damaged});
+    bytes.resize(bytes.size() - 8);
+    auto r = ReadBytes(bytes);
+    EXPECT_FALSE(r->ok);
+    EXPECT_TRUE(r->host.memberLists.empty());
+    EXPECT_EQ(r->Messages(), std::vector<std::string>{CKalmioDoc::kDamagedFontMessage});
+}
+
 TEST(FontReaderSynthetic, MalformedFirstGlyphStillOpensTheFont)
 {
     FontOptions o = SupportedFont();

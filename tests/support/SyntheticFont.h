@@ -189,6 +189,33 @@ struct SyntheticFont {
     }
 };
 
+// A collection of the fonts, each member's directory offsets counted from the file's start.
+inline std::vector<uint8_t> BuildCollection(const std::vector<SyntheticFont> &members)
+{
+    CBytes b;
+    b.Tag("ttcf").U32(0x00010000).U32(uint32_t(members.size()));
+    std::vector<std::vector<uint8_t>> built;
+    size_t offset = 12 + 4 * members.size();
+    for (const auto &m : members) {
+        built.push_back(m.Build());
+        b.U32(uint32_t(offset));
+        offset += built.back().size();
+    }
+    size_t start = b.Size();
+    for (auto &bytes : built) {
+        size_t tables = size_t(bytes[4] << 8 | bytes[5]);
+        for (size_t i = 0; i < tables; ++i) {
+            uint8_t *field = &bytes[12 + 16 * i + 8];
+            uint32_t moved = uint32_t(field[0] << 24 | field[1] << 16 | field[2] << 8 | field[3]) + uint32_t(start);
+            field[0] = uint8_t(moved >> 24), field[1] = uint8_t(moved >> 16);
+            field[2] = uint8_t(moved >> 8), field[3] = uint8_t(moved);
+        }
+        b.data.insert(b.data.end(), bytes.begin(), bytes.end());
+        start += bytes.size();
+    }
+    return b.data;
+}
+
 struct FontOptions {
     std::vector<CBytes> glyphs;                 // glyph 0 first
     std::vector<CmapSubtable> cmap;
