@@ -547,10 +547,9 @@ bool CKalmioDoc::FinishRead(CByteFile &file)
     uint16_t glyph = GetGlyphIndex(m_nInitCode, CODE_UNICODE, false);
     m_bGlyphHasInstructions = false;
     int16_t topBase = int16_t(m_nAscent);
-    if (HasGlyphOutline(m_nInitCode, CODE_UNICODE, false)) {
-        ReadGlyph(record, m_nInitCode, CODE_UNICODE, false, file, 0);
+    // A malformed glyph reads as an empty outline and keeps the ascent as its base.
+    if (HasGlyphOutline(m_nInitCode, CODE_UNICODE, false) && ReadGlyph(record, m_nInitCode, CODE_UNICODE, false, file, 0))
         topBase = m_glyph_header.yMax;
-    }
     record.m_charData.m_wCode = m_nInitCode;
     record.m_charData.m_nCodeKind = CODE_UNICODE;
     record.m_charData.m_bVertical = false;

@@ -278,6 +278,8 @@ TEST(FontReaderSynthetic, CountsThatReachPastTheirTableAreDamage)
         {"hhea", 34, 9},        // numberOfHMetrics beyond hmtx
         {"name", 2, 500},       // record count
         {"name", 16, 700},      // a string's offset
+        {"cmap", 18, 0x1006},   // a subtable's segCountX2: segments beyond its length
+        {"cmap", 18, 10},       // segments that leave no room for idRangeOffset
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.tag) + " " + std::to_string(c.at));
@@ -289,12 +291,6 @@ TEST(FontReaderSynthetic, CountsThatReachPastTheirTableAreDamage)
         EXPECT_FALSE(r->ok);
         EXPECT_EQ(r->Messages(), std::vector<std::string>{CKalmioDoc::kDamagedFontMessage});
     }
-    // A cmap subtable that claims more segments than it holds.
-    FontOptions o = SupportedFont();
-    o.cmap[0].bytes.data[6] = 0x10;
-    auto r = ReadBytes(MakeFont(o).Build());
-    EXPECT_FALSE(r->ok);
-    EXPECT_EQ(r->Messages(), std::vector<std::string>{CKalmioDoc::kDamagedFontMessage});
 }
 
 TEST(FontReaderSynthetic, DirectoryKeepsFortyRecordsAndLaterDuplicatesWin)
