@@ -463,6 +463,31 @@ TEST(FontReaderSynthetic, CollectionMembers)
     EXPECT_EQ(r->Messages(), std::vector<std::string>{CKalmioDoc::kDamagedFontMessage});
 }
 
+TEST(FontReaderSynthetic, FirstCharacterMetricLinesAndLocks)
+{
+    // A proportional Japanese font without vhea: lines at ascent and descent, all locked
+    // but the width of a letter that is not an ideograph.
+    FontOptions o = SupportedFont();
+    o.cmap = {{3, 1, CmapFormat4({{0x3042, 1}, {0x41, 2}, {0x4E00, 2}})}};
+    o.hmtx = {{1000, 0}, {640, 20}, {500, 10}};
+    auto r = ReadBytes(MakeFont(o).Build());
+    ASSERT_TRUE(r->ok);
+    CKalmioDoc &doc = *r->doc;
+    const CCharData &first = doc.m_aEditRecord[0].m_charData;
+    EXPECT_EQ(first.m_nTopLine, 900);
+    EXPECT_EQ(first.m_nBottomLine, 200);
+    EXPECT_EQ(first.m_nAdvanceWidth, 640);
+    EXPECT_EQ(first.m_nVertCenter, 320);
+    EXPECT_TRUE(first.m_bLockTopBottom);
+    EXPECT_TRUE(first.m_bLockCenter);
+    EXPECT_FALSE(first.m_bLockWidth);
+    CGlyphEditState ideograph, letter;
+    doc.SetupCharMetrics(ideograph, 0x4E00, CODE_UNICODE, false, 900, 500);
+    doc.SetupCharMetrics(letter, 0x41, CODE_UNICODE, false, 900, 500);
+    EXPECT_TRUE(ideograph.m_charData.m_bLockWidth);
+    EXPECT_FALSE(letter.m_charData.m_bLockWidth);
+}
+
 TEST(FontReaderSynthetic, MalformedFirstGlyphStillOpensTheFont)
 {
     FontOptions o = SupportedFont();
