@@ -59,6 +59,14 @@ from fontTools.ttLib import TTFont
 f = TTFont(sys.argv[1], checkChecksums=2)
 for tag in f.keys():
     f[tag]
+if 'glyf' in f:
+    glyf = f['glyf']
+    for name in f.getGlyphOrder():
+        g = glyf[name]
+        g.expand(glyf)
+        if g.numberOfContours > 0:
+            g.getCoordinates(glyf)
+            g.program.getAssembly()
 data = open(sys.argv[1], 'rb').read()
 data += b'\0' * (-len(data) % 4)
 total = sum(struct.unpack('>%dI' % (len(data) // 4), data)) & 0xFFFFFFFF

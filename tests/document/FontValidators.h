@@ -21,8 +21,8 @@ private:
     std::string m_path;
 };
 
-// fontTools with every checksum checked and every table decompiled, and the font's
-// checkSumAdjustment recomputed over the whole file.
+// fontTools with every checksum checked, every table and glyph (with its program)
+// decompiled, and the font's checkSumAdjustment recomputed over the whole file.
 std::string FontTools(const std::string &path);
 // ots-sanitize: exit 0 and nothing but its success line.
 std::string Ots(const std::string &path);

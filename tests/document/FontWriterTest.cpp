@@ -297,6 +297,23 @@ INSTANTIATE_TEST_SUITE_P(All, WriterOnTemplate,
                              return n.substr(0, n.find('.'));
                          });
 
+TEST(FontWriter, ThousandsOfGlyphsInOneSave)
+{
+    Doc d(LoadFile(TemplatePath("Kalmio2F.bin")));
+    std::map<std::pair<uint16_t, bool>, Points> sample;
+    int changed = 0;
+    for (uint32_t c = 0x4E00; changed < 3000; ++c) {
+        if (!d.doc->GetGlyphIndex(uint16_t(c), CODE_UNICODE, false))
+            continue;
+        const Points pts = Shape(changed, 1 + changed % 3);
+        d.Change(uint16_t(c), pts);
+        if (changed++ % 150 == 0)
+            sample[{uint16_t(c), false}] = pts;
+    }
+    // SaveAndCheck reads back the sample; the validators see every glyph.
+    SaveAndCheck(d, sample);
+}
+
 // ---- Encoding ----------------------------------------------------------------------------
 
 // The flag bytes of an encoded simple glyph.
