@@ -1,6 +1,6 @@
 #include "filters/EDGE/EdgeFilter.h"
 
-#include "filters/Int16Range.h"
+#include "platform/Int16Range.h"
 #include "platform/PrivateProfile.h"
 
 #include <algorithm>

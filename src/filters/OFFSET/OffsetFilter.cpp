@@ -1,6 +1,6 @@
 #include "filters/OFFSET/OffsetFilter.h"
 
-#include "filters/Int16Range.h"
+#include "platform/Int16Range.h"
 #include "platform/PrivateProfile.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <limits>
 
-// Filter results are computed wide and stored as font units: they saturate, never wrap.
+// Geometry is computed wide and stored as font units: it saturates, never wraps.
 inline int16_t SaturateToInt16(int64_t value) {
     if (value < std::numeric_limits<int16_t>::min())
         return std::numeric_limits<int16_t>::min();
