@@ -27,7 +27,9 @@ struct PointCommandsTest : ::testing::Test {
     std::vector<COutlinePoint> &Points() { return site.record.m_charData.m_aPoints; }
     void Set(std::vector<COutlinePoint> points)
     {
+        // (The record's assignment copies its character only: the rest is reset here.)
         Points() = std::move(points);
+        site.record.m_bBoxShown = false;
         site.record.ResetUndo();
     }
     void Select(std::initializer_list<int> indices)

@@ -10,7 +10,9 @@
 #include <vector>
 
 // A point-edit site for tests: one record, the calls made in order, scripted dialog answers.
-class CRecordingPointSite : public IPointEditSite {
+// Base is the site interface or one derived from it.
+template <typename Base = IPointEditSite>
+class CRecordingPointSiteT : public Base {
 public:
     CGlyphEditState record;
     bool partSelect = false;
@@ -79,6 +81,8 @@ public:
         return true;
     }
 };
+
+using CRecordingPointSite = CRecordingPointSiteT<>;
 
 // Outline fixtures: points given as (x, y, flags).
 inline COutlinePoint Pt(int16_t x, int16_t y, uint16_t flags = PT_ONCURVE) { return {x, y, flags}; }

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "document/PointCommands.h"
+#include "views/OutlineHitTest.h"
+
+#include <QPoint>
+
+// What the tool controller asks of the outline view it drives: the point-edit services of
+// the character window, the mapping, the document's snap settings, repaints and feedback,
+// and the neighbouring drags (transform box, guides and metric lines, a drag to another
+// window) that other tools own. The widget implements it; tests record it.
+class IOutlineViewHost : public IPointEditSite {
+public:
+    // The mapping: a client pixel in logical units, and pixels per font unit.
+    virtual QPoint DeviceToLogical(QPoint device) const = 0;
+    virtual double Scale() const = 0;
+    virtual double Zoom() const = 0;
+    virtual bool SnapToGridEnabled() const = 0;
+    virtual int GridSize() const = 0;
+    virtual bool RulersShown() const = 0;
+    virtual bool GuidesShown() const = 0;
+    virtual bool WallpaperShown() const = 0;
+
+    // The document's m_nPopupPoint.
+    virtual void SetPopupPoint(int index) = 0;
+    virtual int PopupPoint() const = 0;
+
+    virtual void SetCapture() = 0;
+    virtual void ReleaseCapture() = 0;
+    virtual void ShowCursorPos(int x, int y) = 0;
+
+    // Repaints: the whole view (now), and the parts the select tool changes.
+    virtual void InvalidateView() = 0;
+    virtual void UpdateWindow() = 0;
+    virtual void InvalidateSelectionBox() = 0;
+    virtual void InvalidateSelectedPoints() = 0;
+    virtual void InvalidatePoint(int index) = 0;
+    // Commits a pending cell edit and puts the table's current row on the point.
+    virtual void CommitPointTableEditAt(int index) = 0;
+    // Live feedback: the band being dragged (the record's box), and one dragged point
+    // with the outline pieces around it; position lines through a point when asked.
+    virtual void ShowBandFeedback() = 0;
+    virtual void ShowPointDragFeedback(int index, bool positionLines) = 0;
+
+    // The pixel picks: an outline pixel near a logical point, and the contour drawn
+    // through a logical pixel (-1 when none), both by painting off screen.
+    virtual std::optional<QPoint> FindOutlinePixel(int x, int y) = 0;
+    virtual int PickContourAt(QPoint logical) = 0;
+
+    // The guides under a logical point: indices or -1, remembered for the guide menu.
+    virtual void RememberGuidesAt(QPoint logical) = 0;
+    virtual bool HasRememberedGuide() const = 0;
+
+    // Drags that belong to other tools; each returns true when it took the event.
+    virtual bool GuideOrMetricPress(QPoint, QPoint, bool) { return false; }
+    virtual bool GuideOrMetricMove(QPoint, QPoint) { return false; }
+    virtual bool GuideOrMetricRelease(QPoint, QPoint) { return false; }
+    virtual void TransformDragPress(TransformZone, int, QPoint, QPoint) {}
+    virtual void TransformDragMove(QPoint, QPoint, bool) {}
+    virtual void TransformDragRelease(QPoint, QPoint) {}
+    virtual void StartOleDrag() {}
+    // Presses, moves and releases of the tools other than the select tool.
+    virtual void OtherToolMouse(int, QPoint, QPoint) {}
+};
