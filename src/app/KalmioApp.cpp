@@ -1,8 +1,11 @@
 #include "app/KalmioApp.h"
 
 #include "app/AboutDlg.h"
+#include "app/CommandIcons.h"
 #include "app/CommandIds.h"
+#include "app/MessageBox.h"
 #include "app/DesktopIntegration.h"
+#include "app/FontDocumentViewSource.h"
 #include "app/InstanceBus.h"
 #include "app/MainFrame.h"
 #include "app/RecentFileList.h"
@@ -11,6 +14,9 @@
 #include "document/ErrorBoxes.h"
 #include "document/KalmioDoc.h"
 #include "platform/Cp932.h"
+#include "views/ChildFrame.h"
+#include "views/CodeDisplay.h"
+#include "views/KalmioView.h"
 #include "app/WindowPlacement.h"
 #include "platform/DebugLog.h"
 #include "platform/ProgramFiles.h"
@@ -23,6 +29,8 @@
 #include <QGuiApplication>
 #include <QSessionManager>
 #include <QSettings>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -49,6 +57,10 @@ CKalmioApp::CKalmioApp(QObject *parent)
 
 CKalmioApp::~CKalmioApp()
 {
+    // The windows on the document go before it, the document before its host.
+    if (m_pMainWnd)
+        qDeleteAll(m_pMainWnd->MdiArea()->subWindowList());
+    m_pViewSource.reset();
     m_pFontDocument.reset();
     m_pDocumentHost.reset();
     delete m_pMainWnd;
@@ -316,7 +328,57 @@ bool CKalmioApp::OpenFontDocument(const QString &path)
                                                                        : m_pFontDocument->m_strFamilyJ;
     const std::string name = cp932::ToUtf8(family).value_or(std::string());
     m_pDocumentHost->SetMainWindowTitle("Kalmio - " + name + " [" + QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()).toStdString() + "]");
+    uint32_t gridSize = 4;
+    GetRegDword(QStringLiteral("Settings"), QStringLiteral("nGridSize"), gridSize);
+    m_pViewSource = std::make_unique<CFontDocumentViewSource>(*m_pFontDocument, int(gridSize));
+    OpenCharacterWindow(m_pFontDocument->m_nCurRecord);
     return true;
+}
+
+void CKalmioApp::OpenCharacterWindow(int record)
+{
+    CChildFrame::Services services;
+    services.isMacroRunning = [this] { return m_pMainWnd->m_bMacroRunning; };
+    services.showMessage = [this](const QString &text) { KalmioMessageBox(text, MB_OK, m_pMainWnd); };
+    auto *child = new CChildFrame(*m_pViewSource, services);
+    QMdiSubWindow *window = m_pMainWnd->MdiArea()->addSubWindow(child);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setWindowIcon(ProgramIcon());
+    // The caption and the code bar name the character the view shows.
+    auto showCode = [this, child, window] {
+        const CGlyphEditState *shown = child->EditView()->Record();
+        if (!shown || !m_pFontDocument)
+            return;
+        const CCharData &data = shown->m_charData;
+        const CCodeDisplay display = MakeCodeDisplay(data.m_wCode, data.m_nCodeKind, m_pFontDocument->m_nFontKind,
+                                                     data.m_bVertical, m_pViewSource->Conversions());
+        window->setWindowTitle(display.caption);
+        child->CodeBar()->m_pCharacter->setText(display.character);
+        child->CodeBar()->m_pSjis->setText(display.sjis);
+        child->CodeBar()->m_pJis->setText(display.jis);
+        child->CodeBar()->m_pUnicode->setText(display.unicode);
+    };
+    connect(child->EditView(), &CKalmioView::viewGlyphChanged, window, showCode);
+    connect(window, &QObject::destroyed, this, [this] {
+        QMetaObject::invokeMethod(this, [this] {
+            if (m_pMainWnd && m_pMainWnd->MdiArea()->subWindowList().isEmpty())
+                CloseFontDocument();
+        }, Qt::QueuedConnection);
+    });
+    window->showMaximized();
+    child->EditView()->SetViewGlyph(record);
+    showCode();
+}
+
+void CKalmioApp::CloseFontDocument()
+{
+    if (!m_pFontDocument)
+        return;
+    m_pViewSource.reset();
+    m_pFontDocument.reset();
+    m_pMainWnd->m_pFontDoc = nullptr;
+    m_pMainWnd->m_nFontDocCount = 0;
+    m_pDocumentHost->SetMainWindowTitle("Kalmio");
 }
 
 void CKalmioApp::CloseAllInstances()

@@ -16,6 +16,7 @@
 #include <vector>
 
 class CInstanceBus;
+class CFontDocumentViewSource;
 class CKalmioDoc;
 class CShellDocumentHost;
 class CMainFrame;
@@ -94,6 +95,10 @@ private:
     void RegisterCommands();
     void OnQueryEndSession(QSessionManager &manager);
     bool OpenFontDocument(const QString &path);
+    // A character window on record of the font document; the document goes when its
+    // last window is closed.
+    void OpenCharacterWindow(int record);
+    void CloseFontDocument();
     static bool StartInstance(const QStringList &arguments);
 
     CSettingsStore m_settings;
@@ -103,4 +108,5 @@ private:
     CMainFrame *m_pMainWnd = nullptr;
     std::unique_ptr<CShellDocumentHost> m_pDocumentHost;
     std::unique_ptr<CKalmioDoc> m_pFontDocument; // a process holds at most one
+    std::unique_ptr<CFontDocumentViewSource> m_pViewSource;
 };

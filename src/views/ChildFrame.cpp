@@ -49,6 +49,8 @@ CCharCodeBar::CCharCodeBar(QWidget *parent) : QWidget(parent)
     layout->addWidget(new QLabel(QStringLiteral("Unicode"), this));
     layout->addWidget(m_pUnicode);
     layout->addStretch();
+    // One line high: the splitter below takes the rest of the window.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
 
 CChildFrame::CChildFrame(IOutlineViewSource &source, Services services, QWidget *parent)

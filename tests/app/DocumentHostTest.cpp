@@ -6,6 +6,8 @@
 #include "document/KalmioDoc.h"
 
 #include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 
 #include <gtest/gtest.h>
 
@@ -53,7 +55,21 @@ TEST_F(StartedApp, AFontOpensAsTheDocumentAndNamesTheWindow)
     app.OpenFontFile(path);
     ASSERT_NE(app.FontDocument(), nullptr) << (unexpected.empty() ? "" : unexpected[0].toStdString());
     EXPECT_EQ(app.MainFrame()->m_pFontDoc, app.FontDocument());
-    EXPECT_EQ(app.MainFrame()->windowTitle(), QString::fromUtf8("Kalmio - 美咲ゴシック [%1]").arg(path));
+    // A maximised character window adds its caption to the title, as MDI windows do.
+    EXPECT_TRUE(app.MainFrame()->windowTitle().startsWith(QString::fromUtf8("Kalmio - 美咲ゴシック [%1]").arg(path)))
+        << app.MainFrame()->windowTitle().toStdString();
+    const QList<QMdiSubWindow *> windows = app.MainFrame()->MdiArea()->subWindowList();
+    ASSERT_EQ(windows.size(), 1);
+    EXPECT_TRUE(windows[0]->windowTitle().contains(QStringLiteral("Unicode="))) << windows[0]->windowTitle().toStdString();
+
+    // Closing the last character window closes the document.
+    windows[0]->close();
+    for (int i = 0; i < 5 && app.FontDocument(); ++i)
+        QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(app.FontDocument(), nullptr);
+    EXPECT_EQ(app.MainFrame()->windowTitle(), QStringLiteral("Kalmio"));
     EXPECT_EQ(app.RecentFiles()->Paths().value(0), path);
 }
 
