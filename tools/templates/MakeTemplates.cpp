@@ -54,13 +54,13 @@ constexpr uint16_t kNameIDs[] = {0, 1, 2, 3, 4, 5};
 
 enum class Kind { Japanese, OneByte, Symbol, Gaiji };
 
-struct TemplateSpec {
+struct TemplateDesc {
     const char *fileName;
     Kind kind;
     bool fixedPitch;
 };
 
-constexpr TemplateSpec kTemplates[] = {
+constexpr TemplateDesc kTemplates[] = {
     {"Kalmio2F.bin", Kind::Japanese, true}, {"Kalmio2P.bin", Kind::Japanese, false},
     {"Kalmio1F.bin", Kind::OneByte, true},  {"Kalmio1P.bin", Kind::OneByte, false},
     {"KalmioSF.bin", Kind::Symbol, true},   {"KalmioSP.bin", Kind::Symbol, false},
@@ -409,11 +409,11 @@ Bytes MakePrep()
     return {tt::PUSHW_1, 0x01, 0xFF, 0x85 /* SCANCTRL */, tt::PUSHB_1, 0x04, 0x8D /* SCANTYPE */};
 }
 
-Bytes MakeTemplate(const TemplateSpec &spec)
+Bytes MakeTemplate(const TemplateDesc &desc)
 {
-    const GlyphSet glyphs = MakeGlyphSet(spec.kind);
+    const GlyphSet glyphs = MakeGlyphSet(desc.kind);
     const auto numGlyphs = uint16_t(glyphs.advances.size());
-    const bool vertical = spec.kind == Kind::Japanese;
+    const bool vertical = desc.kind == Kind::Japanese;
     CSfntBuilder font;
 
     HEAD_TABLE head;
@@ -442,7 +442,7 @@ Bytes MakeTemplate(const TemplateSpec &spec)
     maxp.maxStackElements = kStemStackElements;
     font.AddTable("maxp", Serialize(maxp));
 
-    Bytes os2 = Serialize(MakeOS2(spec.kind, spec.fixedPitch, glyphs));
+    Bytes os2 = Serialize(MakeOS2(desc.kind, desc.fixedPitch, glyphs));
     AppendOS2Version4Fields(os2);
     font.AddTable("OS/2", os2);
 
@@ -450,11 +450,11 @@ Bytes MakeTemplate(const TemplateSpec &spec)
     post.version = 0x00030000;
     post.underlinePosition = -100;
     post.underlineThickness = 50;
-    post.isFixedPitch = spec.fixedPitch;
+    post.isFixedPitch = desc.fixedPitch;
     font.AddTable("post", Serialize(post));
 
-    font.AddTable("cmap", MakeCmap(glyphs.codes, spec.kind == Kind::Symbol ? 0 : 1));
-    font.AddTable("name", MakeName(spec.kind));
+    font.AddTable("cmap", MakeCmap(glyphs.codes, desc.kind == Kind::Symbol ? 0 : 1));
+    font.AddTable("name", MakeName(desc.kind));
     font.AddTable("fpgm", BuildStemFontProgram());
     font.AddTable("prep", MakePrep());
     Bytes cvt;
@@ -513,9 +513,9 @@ int main(int argc, char **argv)
     }
     const std::filesystem::path folder = argv[1];
     std::filesystem::create_directories(folder);
-    for (const TemplateSpec &spec : kTemplates) {
-        const Bytes font = MakeTemplate(spec);
-        const std::filesystem::path path = folder / spec.fileName;
+    for (const TemplateDesc &desc : kTemplates) {
+        const Bytes font = MakeTemplate(desc);
+        const std::filesystem::path path = folder / desc.fileName;
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char *>(font.data()), std::streamsize(font.size()));
         if (!out.flush()) {
