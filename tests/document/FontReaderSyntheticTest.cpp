@@ -262,9 +262,12 @@ TEST(FontReaderSynthetic, CollectionMembers)
     {
         auto r = std::make_unique<ReadResult>();
         r->host.memberChoices.push_back(1);
-        CMemFile file(BuildCollection({member("First", true), member("Second", true), member("", false)}));
+        SyntheticFont japanese = member("Japanese", true);
+        japanese.Set("name", Name({{3, 1, 1041, 4, {0x30, 0x42, 0x4E, 0x00}}}));
+        CMemFile file(BuildCollection({member("First", true), member("Second", true), member("", false), japanese}));
         ASSERT_TRUE(r->doc->ReadFont(file)) << testing::PrintToString(r->Messages());
-        EXPECT_EQ(r->host.memberLists, (std::vector<std::vector<std::string>>{{"First", "Second", "????"}}));
+        EXPECT_EQ(r->host.memberLists,
+                  (std::vector<std::vector<std::string>>{{"First", "Second", "????", "\u3042\u4E00"}}));
         EXPECT_EQ(r->doc->m_nTtcIndex, 1);
         EXPECT_EQ(r->doc->m_strFamilyE, "Second");
         EXPECT_FALSE(r->doc->m_bSavable);  // a collection, though made by the program

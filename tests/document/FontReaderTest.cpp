@@ -1,6 +1,7 @@
 // Opening real fonts: what opens, what is refused and with which message.
 #include "document/ByteFile.h"
 #include "document/KalmioDoc.h"
+#include "platform/Cp932.h"
 #include "support/RecordingHost.h"
 
 #include <gtest/gtest.h>
@@ -116,7 +117,10 @@ TEST(FontReader, CollectionMembersByDialogNameAndIndex)
         CollectionOpenOption option;
         int member;     // -1: the read fails
     };
-    const Case cases[] = {{names[2], 2}, {std::string("no such face"), -1}, {1, 1}, {7, 0}, {std::monostate{}, -1}};
+    // The dialog shows UTF-8; the request names a member in code page 932, as the font does.
+    const std::string thirdName = cp932::FromUtf8(names[2]).value_or("");
+    ASSERT_FALSE(thirdName.empty());
+    const Case cases[] = {{thirdName, 2}, {std::string("no such face"), -1}, {1, 1}, {7, 0}, {std::monostate{}, -1}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.member);
         // wqy-zenhei has a (3, 10) cmap: the table reading still chooses the member.
@@ -130,8 +134,7 @@ TEST(FontReader, CollectionMembersByDialogNameAndIndex)
         } else {
             EXPECT_EQ(opened->doc->m_nTtcIndex, c.member);
             EXPECT_FALSE(opened->doc->m_bSavable);
-            CDiskFile file(kWqy, CDiskFile::modeRead);
-            EXPECT_EQ(opened->doc->GetMemberFullName(), names[c.member]);
+            EXPECT_EQ(cp932::ToUtf8Lossy(opened->doc->GetMemberFullName()), names[c.member]);
         }
     }
 }
