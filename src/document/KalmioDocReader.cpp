@@ -295,8 +295,7 @@ bool CKalmioDoc::ReadMemberNames(CByteFile &file, int member)
 {
     m_nTtcIndex = member;
     ReadOffsetTable(file);
-    if (ReadTableDirectory(file) < 0)
-        m_table_dir = TABLE_DIRECTORY{};
+    ReadTableDirectory(file);
     if (!CheckTableBounds(file))
         return false;
     ReadName(file);
