@@ -309,25 +309,9 @@ bool CKalmioApp::OpenFontDocument(const QString &path)
         return false;
     }
     auto document = std::make_unique<CKalmioDoc>(*m_pDocumentHost);
-    try
-    {
-        CDiskFile file(path.toStdString(), CDiskFile::modeRead);
-        if (!document->ReadFont(file))
-            return false;
-    }
-    catch (const CFileException &error)
-    {
-        ReportFileOpenError(*m_pDocumentHost, error);
+    if (!document->OnOpenDocument(path.toStdString()))
         return false;
-    }
     m_pFontDocument = std::move(document);
-    m_pMainWnd->m_pFontDoc = m_pFontDocument.get();
-    m_pMainWnd->m_nFontDocCount = 1;
-    // The title names the font: the Japanese family, else the English one, and the file.
-    const std::string &family = m_pFontDocument->m_strFamilyJ.empty() ? m_pFontDocument->m_strFamilyE
-                                                                       : m_pFontDocument->m_strFamilyJ;
-    const std::string name = cp932::ToUtf8(family).value_or(std::string());
-    m_pDocumentHost->SetMainWindowTitle("Kalmio - " + name + " [" + QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()).toStdString() + "]");
     uint32_t gridSize = 4;
     GetRegDword(QStringLiteral("Settings"), QStringLiteral("nGridSize"), gridSize);
     m_pViewSource = std::make_unique<CFontDocumentViewSource>(*m_pFontDocument, int(gridSize));

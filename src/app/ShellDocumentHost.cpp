@@ -6,8 +6,14 @@
 #include "app/Notices.h"
 #include "app/WindowHelpers.h"
 #include "platform/Cp932.h"
+#include "platform/EudcLinks.h"
+#include "platform/InstalledFonts.h"
+#include "platform/Process.h"
+#include "platform/ProgramFiles.h"
 
 #include <QApplication>
+#include <QFileDialog>
+#include <QMdiArea>
 #include <QInputDialog>
 #include <QStringList>
 
@@ -154,4 +160,120 @@ void CShellDocumentHost::RefreshCharList()
 {
     if (m_frame.m_pCharListWnd)
         m_frame.m_pCharListWnd->update();
+}
+
+// ---- The main frame's state around the font document -----------------------------------
+
+bool CShellDocumentHost::HasActiveDocument() const
+{
+    return m_frame.m_pFontDoc || (m_frame.MdiArea() && m_frame.MdiArea()->activeSubWindow());
+}
+
+CKalmioDoc *CShellDocumentHost::GetFontDoc() const { return m_frame.m_pFontDoc; }
+void CShellDocumentHost::SetFontDoc(CKalmioDoc *doc) { m_frame.m_pFontDoc = doc; }
+int CShellDocumentHost::ChangeFontDocCount(int delta) { return m_frame.m_nFontDocCount += delta; }
+void CShellDocumentHost::SetGaijiMode(bool gaijiMode) { m_frame.m_bGaijiMode = gaijiMode; }
+void CShellDocumentHost::SetEudcFileCreated(bool created) { m_frame.m_bEudcFileCreated = created; }
+bool CShellDocumentHost::IsBatchCopying() const { return m_frame.m_bBatchCopying; }
+std::string CShellDocumentHost::GetEudcLinkFace() const { return m_frame.m_strEudcLinkFace.toStdString(); }
+
+void CShellDocumentHost::CloseCharList()
+{
+    if (m_frame.m_pCharListWnd)
+        m_frame.m_pCharListWnd->close();
+}
+
+void CShellDocumentHost::OpenNewWindow() { m_frame.OpenNewWindow(); }
+
+std::optional<int> CShellDocumentHost::GetActiveRecordIndex() const
+{
+    return std::nullopt;  // no character window shows a record yet
+}
+
+void CShellDocumentHost::RefreshActiveOutline() {}
+
+// ---- The application -------------------------------------------------------------------
+
+bool CShellDocumentHost::IsAutomationCall() const
+{
+    const CKalmioApp *app = CKalmioApp::Instance();
+    return app && app->m_bAutomationCall;
+}
+
+int CShellDocumentHost::GetNewFileKind() const
+{
+    const CKalmioApp *app = CKalmioApp::Instance();
+    return app ? app->m_nNewFileKind : 0;
+}
+
+bool CShellDocumentHost::IsNewFileProportional() const
+{
+    const CKalmioApp *app = CKalmioApp::Instance();
+    return app && app->m_bNewFileProportional;
+}
+
+std::string CShellDocumentHost::GetDefaultCopyright(bool japanese) const
+{
+    const CKalmioApp *app = CKalmioApp::Instance();
+    if (!app)
+        return {};
+    const QString &text = japanese ? app->m_strDefaultCopyrightJ : app->m_strDefaultCopyrightE;
+    return cp932::FromUtf8(text.toStdString()).value_or(std::string());
+}
+
+std::vector<COutlinePoint> CShellDocumentHost::GetImportPoints() const { return m_frame.m_aImportPoints; }
+int CShellDocumentHost::GetImportWidth() const { return m_frame.m_nImportWidth; }
+std::filesystem::path CShellDocumentHost::GetProgramFolder() const { return ::GetProgramFolder(); }
+
+CSettingsStore *CShellDocumentHost::GetSettingsStore() const
+{
+    CKalmioApp *app = CKalmioApp::Instance();
+    return app ? &app->Settings() : nullptr;
+}
+
+bool CShellDocumentHost::StartInstance(const std::vector<std::string> &arguments)
+{
+    return StartDetachedProcess(GetProgramPath().string(), arguments);
+}
+
+std::vector<InstalledFontEntry> CShellDocumentHost::EnumInstalledFonts() const
+{
+    std::vector<CInstalledFontInfo> fonts;
+    ::EnumInstalledFonts(fonts);
+    std::vector<InstalledFontEntry> entries;
+    for (const CInstalledFontInfo &font : fonts)
+        entries.push_back({font.m_strPath, font.m_strFace, font.m_strRegValue});
+    return entries;
+}
+
+std::vector<EudcLinkEntry> CShellDocumentHost::ReadEudcLinks() const
+{
+    std::vector<CEudcLink> links;
+    CEudcLinks().ReadEudcLinks(links);
+    std::vector<EudcLinkEntry> entries;
+    for (const CEudcLink &link : links)
+        entries.push_back({link.m_strFace, link.m_strPath});
+    return entries;
+}
+
+void CShellDocumentHost::EnableEUDC(bool enable) { CEudcLinks().EnableEUDC(enable); }
+
+// fontconfig reads font files afresh when its cache is rescanned: nothing holds the file
+// while it is replaced, and adding it back is the rescan.
+bool CShellDocumentHost::RemoveFontResource(const std::string &) { return true; }
+
+bool CShellDocumentHost::AddFontResource(const std::string &)
+{
+    ReloadFontConfiguration();
+    return true;
+}
+
+std::optional<std::string> CShellDocumentHost::AskSaveAsPath(const std::string &suggestedName)
+{
+    const QString path = QFileDialog::getSaveFileName(
+        &m_frame, QString::fromUtf8("名前を付けて保存"), QString::fromStdString(suggestedName),
+        QString::fromUtf8("TrueType フォント (*.ttf);;外字ファイル (*.tte)"));
+    if (path.isEmpty())
+        return std::nullopt;
+    return path.toStdString();
 }

@@ -28,6 +28,34 @@ public:
     void SetMainWindowTitle(const std::string &title) override;
     void RefreshCharList() override;
 
+    bool HasActiveDocument() const override;
+    CKalmioDoc *GetFontDoc() const override;
+    void SetFontDoc(CKalmioDoc *doc) override;
+    int ChangeFontDocCount(int delta) override;
+    void SetGaijiMode(bool gaijiMode) override;
+    void SetEudcFileCreated(bool created) override;
+    bool IsBatchCopying() const override;
+    std::string GetEudcLinkFace() const override;
+    void CloseCharList() override;
+    void OpenNewWindow() override;
+    std::optional<int> GetActiveRecordIndex() const override;
+    void RefreshActiveOutline() override;
+    bool IsAutomationCall() const override;
+    int GetNewFileKind() const override;
+    bool IsNewFileProportional() const override;
+    std::string GetDefaultCopyright(bool japanese) const override;
+    std::vector<COutlinePoint> GetImportPoints() const override;
+    int GetImportWidth() const override;
+    std::filesystem::path GetProgramFolder() const override;
+    CSettingsStore *GetSettingsStore() const override;
+    bool StartInstance(const std::vector<std::string> &arguments) override;
+    std::vector<InstalledFontEntry> EnumInstalledFonts() const override;
+    std::vector<EudcLinkEntry> ReadEudcLinks() const override;
+    void EnableEUDC(bool enable) override;
+    bool RemoveFontResource(const std::string &regName) override;
+    bool AddFontResource(const std::string &regName) override;
+    std::optional<std::string> AskSaveAsPath(const std::string &suggestedName) override;
+
     int WaitCursorDepth() const { return m_nWaitCursor; }
 
 private:

@@ -1,9 +1,15 @@
 #pragma once
 
+#include "document/OutlinePoint.h"
+
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <variant>
 #include <vector>
+
+class CKalmioDoc;
+class CSettingsStore;
 
 // What the font document asks of the application shell. The document reaches the user
 // only through this interface, so that every operation runs in a test with a recording
@@ -38,6 +44,19 @@ struct NewFontSettings {
 // Which member of a collection an automation request opens: a member index, a member's
 // full name (code page 932 bytes), or nothing usable (no request, or a value of another kind).
 using CollectionOpenOption = std::variant<std::monostate, int, std::string>;
+
+// An installed font file (paths UTF-8, names as the font list gives them).
+struct InstalledFontEntry {
+    std::string path;       // the font file
+    std::string name;       // the name it is installed under
+    std::string regName;    // the file name its font resource is registered with
+};
+
+// An EUDC link: the gaiji file that supplies a typeface's missing characters.
+struct EudcLinkEntry {
+    std::string face;       // UTF-8
+    std::string path;
+};
 
 class IDocumentHost {
 public:
@@ -75,6 +94,58 @@ public:
     virtual void SetMainWindowTitle(const std::string &title) = 0;
     // Repaints the character list window when it is open (its glyphs changed).
     virtual void RefreshCharList() = 0;
+
+
+    // ---- The one font document of the process (main frame state) ---------------------
+    // Whether the main frame's active window shows a document.
+    virtual bool HasActiveDocument() const = 0;
+    // m_pFontDoc: the process's font document, nullptr when none.
+    virtual CKalmioDoc *GetFontDoc() const = 0;
+    virtual void SetFontDoc(CKalmioDoc *doc) = 0;
+    // m_nFontDocCount changed by delta; returns the new count.
+    virtual int ChangeFontDocCount(int delta) = 0;
+    virtual void SetGaijiMode(bool gaijiMode) = 0;
+    virtual void SetEudcFileCreated(bool created) = 0;
+    virtual bool IsBatchCopying() const = 0;
+    // m_strEudcLinkFace: the face whose gaiji file is being edited (UTF-8).
+    virtual std::string GetEudcLinkFace() const = 0;
+    // Closes the character list window when it is open.
+    virtual void CloseCharList() = 0;
+    // Opens one more character window on the font document.
+    virtual void OpenNewWindow() = 0;
+    // The edit record of the active character window's outline view; nullopt without one.
+    virtual std::optional<int> GetActiveRecordIndex() const = 0;
+    // After the active record's outline changed: recompute the selection box, repaint the
+    // outline view without erasing and refresh the numeric point table.
+    virtual void RefreshActiveOutline() = 0;
+
+    // ---- The application --------------------------------------------------------------
+    // The automation request block: m_bAutomationCall, m_nNewFileKind, m_bNewFileProportional.
+    virtual bool IsAutomationCall() const = 0;
+    virtual int GetNewFileKind() const = 0;
+    virtual bool IsNewFileProportional() const = 0;
+    // m_strDefaultCopyrightJ / m_strDefaultCopyrightE (code page 932 bytes).
+    virtual std::string GetDefaultCopyright(bool japanese) const = 0;
+    // The traced outline and advance width handed over by the bitmap import.
+    virtual std::vector<COutlinePoint> GetImportPoints() const = 0;
+    virtual int GetImportWidth() const = 0;
+    // The folder of the program (System/, Data/, "Kalmio.ini").
+    virtual std::filesystem::path GetProgramFolder() const = 0;
+    // The settings store; nullptr keeps every setting at its default.
+    virtual CSettingsStore *GetSettingsStore() const = 0;
+    // Starts a further instance of the program with these arguments, not waited for.
+    virtual bool StartInstance(const std::vector<std::string> &arguments) = 0;
+    // The installed fonts and the EUDC links.
+    virtual std::vector<InstalledFontEntry> EnumInstalledFonts() const = 0;
+    virtual std::vector<EudcLinkEntry> ReadEudcLinks() const = 0;
+    // The font refresh around a save of an installed or linked file: EUDC off and on,
+    // an installed font's resource removed and added again under its registered name
+    // (each true when done, after which every program was told the fonts changed).
+    virtual void EnableEUDC(bool enable) = 0;
+    virtual bool RemoveFontResource(const std::string &regName) = 0;
+    virtual bool AddFontResource(const std::string &regName) = 0;
+    // The Save As dialog, starting from suggestedName; nullopt when cancelled.
+    virtual std::optional<std::string> AskSaveAsPath(const std::string &suggestedName) = 0;
 };
 
 // Shows the wait cursor for the life of the object.

@@ -1,14 +1,55 @@
 #include "document/KalmioDoc.h"
 
+#include "document/DocumentHost.h"
+#include "platform/DebugLog.h"
+#include "platform/PrivateProfile.h"
+#include "platform/Settings.h"
+
 #include <algorithm>
 #include <cstdint>
 
 CKalmioDoc::CKalmioDoc(IDocumentHost &host)
-    : m_aEditRecord(1), m_host(host)
+    : CDocument(host), m_aEditRecord(1), m_pSaveBuffer(std::make_unique<CMemFile>()), m_host(host)
 {
+    m_bQuiet = host.IsAutomationCall();
+    ReadSettings();
+    host.ChangeFontDocCount(+1);
+    WriteLogAt(__FILE__, __LINE__, "コンストラクタ実行", "CKalmioDoc");
 }
 
-CKalmioDoc::~CKalmioDoc() = default;
+CKalmioDoc::~CKalmioDoc()
+{
+    if (m_host.ChangeFontDocCount(-1) <= 0) {
+        m_host.SetFontDoc(nullptr);
+        m_host.CloseCharList();
+        m_host.SetGaijiMode(false);
+        m_host.SetEudcFileCreated(false);
+    }
+    WriteLogAt(__FILE__, __LINE__, "デストラクタ実行", "~CKalmioDoc");
+}
+
+void CKalmioDoc::ReadSettings()
+{
+    if (const CSettingsStore *store = m_host.GetSettingsStore()) {
+        auto readInt = [&](const char *name, auto &member) {
+            uint32_t value = 0;
+            if (store->GetRegDword(REG_SECTION_SETTINGS, name, value))
+                member = static_cast<std::remove_reference_t<decltype(member)>>(int32_t(value));
+        };
+        readInt("nGridSize", m_nGridSize);
+        readInt("bSnapToGrid", m_bSnapToGrid);
+        readInt("bEnablePartSelect", m_bEnablePartSelect);
+        store->GetRegNumbers(REG_SECTION_SETTINGS, "nPointLimit", m_nPointLimit);
+        readInt("bSetWidthBySideBearing", m_bSetWidthBySideBearing);
+        readInt("bSetHeightBySideBearing", m_bSetHeightBySideBearing);
+        readInt("bVertCenterIsHalfWidth", m_bVertCenterIsHalfWidth);
+        readInt("nSelectGaijiCodeDlgCodeKind", m_nSelectGaijiCodeDlgCodeKind);
+        readInt("bSaveRegBoundingBoxOffset", m_bSaveRegBoundingBoxOffset);
+        if (m_bSaveRegBoundingBoxOffset)
+            store->GetRegNumbers(REG_SECTION_SETTINGS, "nBoundingBoxOffset", m_nBoundingBoxOffset);
+    }
+    m_nVert = CPrivateProfile(m_host.GetProgramFolder() / "Kalmio.ini").GetInt("Edit", "Vert", 0);
+}
 
 void CKalmioDoc::SetupCharMetrics(CGlyphEditState &record, uint16_t code, int codeKind, bool vertical,
                                   int16_t topBase, uint16_t advance)

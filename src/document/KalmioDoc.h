@@ -3,6 +3,8 @@
 #include "document/ByteFile.h"
 #include "document/CharData.h"
 #include "document/HintGenerator.h"
+
+#include "document/Document.h"
 #include "document/tables/CmapTable.h"
 #include "document/tables/HeadTable.h"
 #include "document/tables/HheaTable.h"
@@ -15,9 +17,12 @@
 #include "document/tables/SfntDirectory.h"
 #include "document/tables/VheaTable.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
+
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -35,12 +40,13 @@ struct GLYPH_HEADER {
 // The font document: one open font file held as in-memory TrueType tables, its font
 // strings and the edit records of its open characters. It reaches the user only through
 // its host. Its members are defined by concern, one source file each:
-//   KalmioDoc.cpp          construction and the document's life
+//   KalmioDoc.cpp          construction with the settings, destruction
+//   KalmioDocLifecycle.cpp new, open, save and close; opening characters
 //   KalmioDocReader.cpp    reading a font file into the table model, the table writers
 //   KalmioDocCmap.cpp      cmap lookups, font and code kinds, code conversion
 //   KalmioDocGlyph.cpp     glyph outlines and the metrics accessors
 // (the font writer and the editing commands add theirs).
-class CKalmioDoc {
+class CKalmioDoc : public CDocument {
 public:
     explicit CKalmioDoc(IDocumentHost &host);
     CKalmioDoc(const CKalmioDoc &) = delete;
@@ -289,6 +295,62 @@ public:
     bool m_bNoBoundsWarning = false;
     bool m_bSaveAborted = false;                    // the gaiji range stopped the last save
 
+    // ---- Life of the document (KalmioDocLifecycle.cpp) ---------------------------------
+    // New font from a template (batch copy, quiet or wizard values); false when this
+    // process holds a font already, the wizard was cancelled or the template is missing.
+    bool OnNewDocument() override;
+    // Opens the font at path; false when this process holds a font already or the read failed.
+    bool OnOpenDocument(const std::string &path) override;
+    // A font that may not be saved closes without a question; else the framework's question.
+    bool SaveModified() override;
+    // Saves with the installed font's resource and the EUDC links released around the save.
+    bool DoFileSave() override;
+    bool OnSaveDocument(const std::string &path) override;
+
+    // Makes code the current character: an existing record for the same display code and
+    // direction is reused; else a new record is appended and read from the font file.
+    void OpenChar(bool newWindow, uint16_t code, int codeKind, bool vertical);
+    // Vertical metrics of a new Japanese font: every glyph advance unitsPerEm, tsb 0.
+    void InitDefaultVmtx();
+    // The template font of a font kind and pitch, or the gaiji template.
+    std::string GetTemplateFilePath(int fontKind, bool fixedPitch, bool gaiji) const;
+    // The record of the active character window; nullptr without one.
+    CGlyphEditState *GetActiveRecord();
+    const CGlyphEditState *GetActiveRecord() const;
+    // The active record's character; these require an active character window.
+    uint16_t GetCurrentCode() const;
+    int GetCurrentCodeKind() const;
+    bool GetCurrentVertical() const;
+    // 3 without an active character window, 0 no points, 1 the last contour closed, 2 open.
+    int GetOutlineState() const;
+    // Appends the traced outline of the bitmap import to the active character.
+    void AddTracedOutline();
+    // The main window's title from the font's name and path.
+    void UpdateTitle();
+
+    std::string m_strFontPath;          // full path; empty for a new font until saved
+    bool m_bInstalledFont = false;      // the file is an installed font
+    std::string m_strInstalledName;
+    std::string m_strLinkedFace;        // the face whose EUDC link names this file
+    std::unique_ptr<CMemFile> m_pSaveBuffer;   // the font image a save rebuilds
+    bool m_bReadFailed = false;
+    int m_nInputCodeKind = CODE_CHAR;
+    bool m_bInputVertical = false;
+
+    // Editing settings, read at construction.
+    int m_nGridSize = 4;
+    bool m_bSnapToGrid = true;
+    bool m_bEnablePartSelect = false;
+    bool m_bSetWidthBySideBearing = false;
+    bool m_bSetHeightBySideBearing = false;
+    bool m_bVertCenterIsHalfWidth = true;
+    int m_nSelectGaijiCodeDlgCodeKind = 0;
+    bool m_bSaveRegBoundingBoxOffset = false;
+    std::array<int32_t, 4> m_nBoundingBoxOffset{0, 0, 0, 0};          // left, right, top, bottom
+
+protected:
+    void Serialize(CArchive &archive) override;
+
 private:
     // Reading (KalmioDocReader.cpp).
     bool ReadFontFile(CByteFile &file);
@@ -357,6 +419,12 @@ private:
 
     CHintGenerator m_hintGenerator;
     std::optional<SavedTableModel> m_savedTableModel;   // the model before the last save
+
+    void ReadSettings();
+    bool StartInstanceInstead(const std::string &argument);
+    void StoreFont(CArchive &archive);
+
+    bool m_bImageWritten = false;       // the save in progress has its new image
 
     IDocumentHost &m_host;
 

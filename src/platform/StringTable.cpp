@@ -12,6 +12,7 @@ struct Entry {
 
 // Sorted by id.
 constexpr Entry kStrings[] = {
+    {128, "Kalmio"},
     {10001, "ファイルが見つからない"},
     {10002, "不正パス"},
     {10003, "オープン ファイル数超過"},
@@ -32,6 +33,8 @@ constexpr Entry kStrings[] = {
     {10018, "ファイル%1の読み込みに失敗しました。\n原因：%2"},
     {10019, "ファイル%1のアクセスに失敗しました。\n原因：%2"},
     {10028, "メモリが足りません。"},
+    {61443, "無題"},
+    {61699, "%1 への変更を保存しますか?"},
 };
 
 static_assert(std::is_sorted(std::begin(kStrings), std::end(kStrings),

@@ -6,6 +6,7 @@
 
 // The program's numbered message texts (UTF-8), for the message boxes the host shows.
 enum StringId : int {
+    IDS_APP_TITLE = 128,                // the program's name in the main window's title
     IDS_FILE_ERROR_NOT_FOUND = 10001,   // 10001..10015: file-error cause texts
     IDS_FILE_ERROR_NONE = 10014,
     IDS_FILE_ERROR_GENERIC = 10015,
@@ -14,6 +15,8 @@ enum StringId : int {
     IDS_FILE_READ_ERROR = 10018,
     IDS_FILE_ACCESS_ERROR = 10019,
     IDS_OUT_OF_MEMORY = 10028,
+    IDS_UNTITLED = 61443,               // name of a document without a file
+    IDS_SAVE_CHANGES = 61699,           // %1 document name
 };
 
 // The text of id; empty for an id without a text.

@@ -27,6 +27,29 @@ public:
     bool gaijiMode = false;
     bool eudcFileCreated = false;
     CollectionOpenOption openOption;
+
+    // The main frame and application state the document reads and sets.
+    bool activeDocument = false;
+    CKalmioDoc *fontDoc = nullptr;
+    int fontDocCount = 0;
+    bool batchCopying = false;
+    std::string eudcLinkFace;
+    std::optional<int> activeRecord;
+    bool automationCall = false;
+    int newFileKind = 0;
+    bool newFileProportional = false;
+    std::string defaultCopyrightJ, defaultCopyrightE;
+    std::vector<COutlinePoint> importPoints;
+    int importWidth = -1;
+#ifdef KALMIO_PROGRAM_DIR
+    std::filesystem::path programFolder = KALMIO_PROGRAM_DIR;   // the templates of the build
+#else
+    std::filesystem::path programFolder;
+#endif
+    CSettingsStore *settingsStore = nullptr;
+    std::vector<InstalledFontEntry> installedFonts;
+    std::vector<EudcLinkEntry> eudcLinks;
+    std::deque<std::optional<std::string>> saveAsPaths;   // default: cancelled
     bool quitting = false;
 
     // What happened.
@@ -37,6 +60,10 @@ public:
     std::vector<std::vector<std::string>> memberLists;
     std::vector<bool> glyphOpened;     // inActiveWindow of each PostGlyphOpened
     std::string title;
+    std::vector<std::vector<std::string>> startedInstances;
+    int charListCloses = 0;
+    int newWindows = 0;
+    int outlineRefreshes = 0;
     int waitCursorDepth = 0;
     int pumpCount = 0;
 
@@ -127,6 +154,60 @@ public:
     }
 
     void RefreshCharList() override { events.push_back("char list refreshed"); }
+
+    bool HasActiveDocument() const override { return activeDocument; }
+    CKalmioDoc *GetFontDoc() const override { return fontDoc; }
+    void SetFontDoc(CKalmioDoc *doc) override { fontDoc = doc; }
+    int ChangeFontDocCount(int delta) override { return fontDocCount += delta; }
+    void SetGaijiMode(bool mode) override { gaijiMode = mode; }
+    void SetEudcFileCreated(bool created) override { eudcFileCreated = created; }
+    bool IsBatchCopying() const override { return batchCopying; }
+    std::string GetEudcLinkFace() const override { return eudcLinkFace; }
+    void CloseCharList() override { ++charListCloses; }
+    void OpenNewWindow() override
+    {
+        events.push_back("new window");
+        ++newWindows;
+    }
+    std::optional<int> GetActiveRecordIndex() const override { return activeRecord; }
+    void RefreshActiveOutline() override { ++outlineRefreshes; }
+
+    bool IsAutomationCall() const override { return automationCall; }
+    int GetNewFileKind() const override { return newFileKind; }
+    bool IsNewFileProportional() const override { return newFileProportional; }
+    std::string GetDefaultCopyright(bool japanese) const override
+    {
+        return japanese ? defaultCopyrightJ : defaultCopyrightE;
+    }
+    std::vector<COutlinePoint> GetImportPoints() const override { return importPoints; }
+    int GetImportWidth() const override { return importWidth; }
+    std::filesystem::path GetProgramFolder() const override { return programFolder; }
+    CSettingsStore *GetSettingsStore() const override { return settingsStore; }
+
+    bool StartInstance(const std::vector<std::string> &arguments) override
+    {
+        events.push_back("start instance");
+        startedInstances.push_back(arguments);
+        return true;
+    }
+    std::vector<InstalledFontEntry> EnumInstalledFonts() const override { return installedFonts; }
+    std::vector<EudcLinkEntry> ReadEudcLinks() const override { return eudcLinks; }
+    void EnableEUDC(bool enable) override { events.push_back(enable ? "eudc on" : "eudc off"); }
+    bool RemoveFontResource(const std::string &regName) override
+    {
+        events.push_back("remove font " + regName);
+        return true;
+    }
+    bool AddFontResource(const std::string &regName) override
+    {
+        events.push_back("add font " + regName);
+        return true;
+    }
+    std::optional<std::string> AskSaveAsPath(const std::string &suggestedName) override
+    {
+        events.push_back("save as " + suggestedName);
+        return saveAsPaths.empty() ? std::nullopt : Take(saveAsPaths);
+    }
 
 private:
     template <typename T>

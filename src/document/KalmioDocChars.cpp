@@ -1,0 +1,101 @@
+#include "document/KalmioDoc.h"
+
+#include "document/DocumentHost.h"
+#include "document/ErrorBoxes.h"
+
+#include <algorithm>
+
+// ---- Opening a character into an edit record --------------------------------------------
+
+void CKalmioDoc::OpenChar(bool newWindow, uint16_t code, int codeKind, bool vertical)
+{
+    uint16_t glyph = GetGlyphIndex(code, codeKind, false);
+    if (vertical)
+        glyph = GetVerticalGlyph(glyph);
+
+    // Records are found by the character in the font's display code, so a Shift-JIS and a
+    // Unicode request for one character share a record.
+    auto displayCode = [this](uint16_t c, int kind) {
+        return m_nDispCodeKind == CODE_UNICODE ? CodeToUnicode(c, kind, m_nFontKind)
+                                               : CodeToSjis(c, kind, m_nFontKind);
+    };
+    uint16_t key = displayCode(code, codeKind);
+    auto sameCharacter = [&](const CCharData &data) {
+        if (data.m_bVertical != vertical)
+            return false;
+        // A code without a display form matches only itself, not every other such code.
+        if (key == 0)
+            return data.m_wCode == code && data.m_nCodeKind == codeKind;
+        return displayCode(data.m_wCode, data.m_nCodeKind) == key;
+    };
+    auto found = std::find_if(m_aEditRecord.begin(), m_aEditRecord.end(),
+                              [&](const CGlyphEditState &record) { return sameCharacter(record.m_charData); });
+    if (found != m_aEditRecord.end()) {
+        m_nCurRecord = int(found - m_aEditRecord.begin());
+        found->m_charData.m_wCode = code;
+        found->m_charData.m_nCodeKind = codeKind;
+    } else {
+        m_aEditRecord.emplace_back();
+        m_nCurRecord = int(m_aEditRecord.size() - 1);
+        CGlyphEditState &record = m_aEditRecord.back();
+        record.m_charData = CCharData(code, codeKind, vertical, glyph, int16_t(m_nAscent),
+                                      int16_t(m_nDescent), 0);
+        int16_t topBase = int16_t(m_nAscent);
+        if (HasGlyphOutline(code, codeKind, vertical)) {
+            // A new font that was never saved still reads its glyphs from its template.
+            std::string source = m_strFontPath.empty()
+                                     ? GetTemplateFilePath(m_nFontKind, m_bFixedPitch, false)
+                                     : m_strFontPath;
+            std::unique_ptr<CByteFile> file;
+            try {
+                file = FileLayer().OpenForReading(source);
+            } catch (const CFileException &e) {
+                ReportFileOpenError(m_host, e);
+                return;
+            }
+            m_bGlyphHasInstructions = false;
+            try {
+                ReadGlyph(record, code, codeKind, vertical, *file, 0);
+            } catch (const CFileException &e) {
+                ReportFileReadError(m_host, e);
+                return;
+            }
+            if (m_bGlyphHasInstructions && !m_bInstructionNoticeOff && !m_bQuiet)
+                m_bInstructionNoticeOff = m_host.ShowNotice(NoticeKind::UnsupportedGlyph);
+            topBase = m_glyph_header.yMax;
+        }
+        SetupCharMetrics(record, code, codeKind, vertical, topBase, GetAdvanceWidth(glyph));
+        record.ResetUndo();
+    }
+
+    if (newWindow)
+        m_host.OpenNewWindow();
+    m_host.PostGlyphOpened(!newWindow);
+}
+
+// ---- The traced outline of the bitmap import --------------------------------------------
+
+void CKalmioDoc::AddTracedOutline()
+{
+    CGlyphEditState *record = GetActiveRecord();
+    if (!record)
+        return;
+    CCharData &data = record->m_charData;
+    for (COutlinePoint &point : data.m_aPoints)
+        point.flags &= uint16_t(~PT_SELECTED);
+    for (COutlinePoint point : m_host.GetImportPoints()) {
+        point.flags |= PT_SELECTED;
+        data.m_aPoints.push_back(point);
+    }
+    int width = m_host.GetImportWidth();
+    if (!data.m_bLockWidth && width >= 0) {
+        data.m_nAdvanceWidth = uint16_t(std::min(width, 0xFFFF));
+        SetAdvanceWidth(data.m_wGlyphIndex, data.m_nAdvanceWidth);
+        if (m_bVertCenterIsHalfWidth)
+            data.m_nVertCenter = int16_t(data.m_nAdvanceWidth / 2);
+    }
+    data.m_bChanged = true;
+    SetModifiedFlag();
+    record->PushUndo(data);
+    m_host.RefreshActiveOutline();
+}

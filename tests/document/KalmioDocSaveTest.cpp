@@ -1,0 +1,311 @@
+// Saving the font document: new fonts saved and read back, saving in place, and saves
+// that fail in the file layer without harm to the old file or the document.
+#include "document/KalmioDoc.h"
+#include "document/FontValidators.h"
+#include "support/FaultyFileLayer.h"
+#include "support/RecordingHost.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace {
+
+const std::string kSystem = std::string(KALMIO_PROGRAM_DIR) + "/System/";
+
+// A triangle and a square, the second contour with an off-curve point.
+std::vector<COutlinePoint> TestOutline(int16_t dx)
+{
+    return {{int16_t(100 + dx), 0, PT_ONCURVE | PT_FIRST}, {int16_t(500 + dx), 0, PT_ONCURVE},
+            {int16_t(300 + dx), 600, PT_ONCURVE | PT_LAST},
+            {int16_t(600 + dx), 100, PT_ONCURVE | PT_FIRST}, {int16_t(800 + dx), 100, PT_ONCURVE},
+            {int16_t(850 + dx), 250, 0}, {int16_t(800 + dx), 400, PT_ONCURVE},
+            {int16_t(600 + dx), 400, PT_ONCURVE | PT_LAST}};
+}
+
+std::vector<COutlinePoint> WithoutSelection(std::vector<COutlinePoint> points)
+{
+    for (COutlinePoint &p : points)
+        p.flags &= uint16_t(PT_ONCURVE | PT_FIRST | PT_LAST);
+    return points;
+}
+
+// Opens code into the current record and gives it the test outline.
+CCharData &ChangeCharacter(CKalmioDoc &doc, uint16_t code, bool vertical, int16_t dx)
+{
+    doc.OpenChar(false, code, CODE_UNICODE, vertical);
+    CCharData &data = doc.m_aEditRecord[size_t(doc.m_nCurRecord)].m_charData;
+    data.m_aPoints = TestOutline(dx);
+    data.m_bChanged = true;
+    doc.SetModifiedFlag();
+    return data;
+}
+
+struct SavedCharacter {
+    uint16_t code;
+    bool vertical;
+    std::vector<COutlinePoint> points;
+    uint16_t advance;
+    int16_t top, bottom;
+};
+
+void ExpectReadsBack(const std::string &path, const std::vector<SavedCharacter> &characters,
+                     bool gaiji = false)
+{
+    CRecordingHost host;
+    host.gaijiMode = gaiji;
+    CKalmioDoc doc(host);
+    ASSERT_TRUE(doc.OnOpenDocument(path)) << ::testing::PrintToString(host.events);
+    EXPECT_TRUE(doc.m_bSavable);
+    for (const SavedCharacter &c : characters) {
+        doc.OpenChar(false, c.code, CODE_UNICODE, c.vertical);
+        const CCharData &data = doc.m_aEditRecord[size_t(doc.m_nCurRecord)].m_charData;
+        EXPECT_EQ(WithoutSelection(data.m_aPoints), c.points) << std::hex << c.code;
+        EXPECT_EQ(data.m_nAdvanceWidth, c.advance) << std::hex << c.code;
+        EXPECT_EQ(data.m_nTopLine, c.top) << std::hex << c.code;
+        EXPECT_EQ(data.m_nBottomLine, c.bottom) << std::hex << c.code;
+    }
+}
+
+struct RoundTripCase {
+    int kind;
+    bool proportional;
+    uint16_t code;
+};
+
+class NewFontRoundTrip : public ::testing::TestWithParam<RoundTripCase> {};
+
+TEST_P(NewFontRoundTrip, SaveAsAndReopenGiveTheSameOutlineAndMetrics)
+{
+    const RoundTripCase &c = GetParam();
+    CTempFolder folder;
+    std::string path = folder.File("new.ttf");
+    CRecordingHost host;
+    host.automationCall = true;
+    host.newFileKind = c.kind;
+    host.newFileProportional = c.proportional;
+    CKalmioDoc doc(host);
+    ASSERT_TRUE(doc.OnNewDocument());
+
+    CCharData &data = ChangeCharacter(doc, c.code, false, 0);
+    SavedCharacter saved{c.code, false, TestOutline(0), data.m_nAdvanceWidth, 0, 0};
+    host.saveAsPaths.push_back(path);
+    ASSERT_TRUE(doc.DoFileSave()) << ::testing::PrintToString(host.events);
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_FALSE(doc.m_aEditRecord[size_t(doc.m_nCurRecord)].m_charData.m_bChanged);
+    EXPECT_EQ(doc.m_strFontPath, path);
+    EXPECT_EQ(doc.GetPathName(), path);
+    EXPECT_NE(host.title.find("[" + path + "]"), std::string::npos);
+    EXPECT_EQ(FolderEntries(folder.Path()), std::vector<std::string>{"new.ttf"});
+    EXPECT_EQ(fontcheck::FontTools(path), "");
+    EXPECT_EQ(fontcheck::Ots(path), "");
+
+    // Read back, the lines come from the outline as saved: top = yMax + tsb.
+    CRecordingHost readHost;
+    CKalmioDoc reread(readHost);
+    ASSERT_TRUE(reread.OnOpenDocument(path));
+    reread.OpenChar(false, c.code, CODE_UNICODE, false);
+    const CCharData &back = reread.m_aEditRecord[size_t(reread.m_nCurRecord)].m_charData;
+    saved.top = back.m_nTopLine;
+    saved.bottom = back.m_nBottomLine;
+    if (!reread.HasTable(TBL_VHEA)) {
+        EXPECT_EQ(back.m_nTopLine, reread.m_nAscent);
+        EXPECT_EQ(back.m_nBottomLine, reread.m_nDescent);
+    }
+    EXPECT_EQ(reread.m_nAscent, 880);
+    EXPECT_EQ(reread.m_nDescent, 144);
+    EXPECT_EQ(reread.m_strFamilyE, "Kalmio Font");
+    ExpectReadsBack(path, {saved});
+}
+
+INSTANTIATE_TEST_SUITE_P(Templates, NewFontRoundTrip,
+                         ::testing::Values(RoundTripCase{0, true, 0x6F22}, RoundTripCase{0, false, 0x6F22},
+                                           RoundTripCase{1, true, 0x42}, RoundTripCase{1, false, 0x42},
+                                           RoundTripCase{2, true, 0xF042}, RoundTripCase{2, false, 0xF042}));
+
+TEST(SaveFont, AJapaneseFontKeepsItsVerticalFormsApart)
+{
+    CTempFolder folder;
+    std::string path = folder.File("vertical.ttf");
+    CRecordingHost host;
+    host.automationCall = true;
+    CKalmioDoc doc(host);
+    ASSERT_TRUE(doc.OnNewDocument());
+    ASSERT_TRUE(doc.HasVerticalGlyph(doc.GetGlyphIndex(0x3001, CODE_UNICODE, false)));
+
+    CCharData &vertical = ChangeCharacter(doc, 0x3001, true, 0);
+    uint16_t verticalAdvance = vertical.m_nAdvanceWidth;
+    CCharData &horizontal = ChangeCharacter(doc, 0x3001, false, 40);
+    uint16_t horizontalAdvance = horizontal.m_nAdvanceWidth;
+    ASSERT_EQ(doc.m_aEditRecord.size(), 3u);
+    host.saveAsPaths.push_back(path);
+    ASSERT_TRUE(doc.DoFileSave());
+
+    CRecordingHost readHost;
+    CKalmioDoc reread(readHost);
+    ASSERT_TRUE(reread.OnOpenDocument(path));
+    reread.OpenChar(false, 0x3001, CODE_UNICODE, true);
+    const CCharData &v = reread.m_aEditRecord.back().m_charData;
+    EXPECT_EQ(WithoutSelection(v.m_aPoints), TestOutline(0));
+    EXPECT_EQ(v.m_nAdvanceWidth, verticalAdvance);
+    reread.OpenChar(false, 0x3001, CODE_UNICODE, false);
+    const CCharData &h = reread.m_aEditRecord.back().m_charData;
+    EXPECT_EQ(WithoutSelection(h.m_aPoints), TestOutline(40));
+    EXPECT_EQ(h.m_nAdvanceWidth, horizontalAdvance);
+}
+
+class GaijiTemplateRoundTrip : public ::testing::TestWithParam<const char *> {};
+
+TEST_P(GaijiTemplateRoundTrip, AGaijiFileSavesInPlace)
+{
+    CTempFolder folder;
+    std::string path = folder.File("user.tte");
+    std::filesystem::copy_file(kSystem + GetParam(), path);
+    ::chmod(path.c_str(), 0640);
+
+    CRecordingHost host;
+    host.gaijiMode = true;
+    host.eudcLinkFace = "IPAGothic";
+    CKalmioDoc doc(host);
+    ASSERT_TRUE(doc.OnOpenDocument(path)) << ::testing::PrintToString(host.events);
+    EXPECT_TRUE(doc.m_bSavable);
+    EXPECT_EQ(doc.m_nInitCode, 0xE000);
+    EXPECT_EQ(host.title, "Kalmio - 外字(IPAGothic) [" + path + "]");
+    CCharData &data = ChangeCharacter(doc, 0xE001, false, 0);
+    SavedCharacter saved{0xE001, false, TestOutline(0), data.m_nAdvanceWidth, data.m_nTopLine, data.m_nBottomLine};
+    host.events.clear();
+    ASSERT_TRUE(doc.DoFileSave()) << ::testing::PrintToString(host.events);
+    EXPECT_EQ(host.events.front(), "eudc off");
+    EXPECT_EQ(host.events.back(), "eudc on");
+    struct stat st {};
+    ::stat(path.c_str(), &st);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(FolderEntries(folder.Path()), std::vector<std::string>{"user.tte"});
+    EXPECT_EQ(fontcheck::FontTools(path), "");
+    ExpectReadsBack(path, {saved}, true);
+}
+
+INSTANTIATE_TEST_SUITE_P(Templates, GaijiTemplateRoundTrip, ::testing::Values("GAIJI1.bin", "GAIJI2.bin"));
+
+TEST(SaveFont, AGaijiOutlineOutOfRangeStopsTheSave)
+{
+    CTempFolder folder;
+    std::string path = folder.File("user.tte");
+    std::filesystem::copy_file(kSystem + "GAIJI2.bin", path);
+    std::string before = ReadBytes(path);
+    CRecordingHost host;
+    host.gaijiMode = true;
+    CKalmioDoc doc(host);
+    ASSERT_TRUE(doc.OnOpenDocument(path));
+    CCharData &data = ChangeCharacter(doc, 0xE001, false, 0);
+    data.m_aPoints[1].x = 1125;
+    EXPECT_FALSE(doc.DoFileSave());
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_TRUE(doc.m_aEditRecord[size_t(doc.m_nCurRecord)].m_charData.m_bChanged);
+    EXPECT_EQ(ReadBytes(path), before);
+}
+
+// A font the program made, saved once, then changed again.
+struct ChangedFont {
+    ChangedFont()
+    {
+        host.automationCall = true;
+        doc = std::make_unique<CKalmioDoc>(host);
+        EXPECT_TRUE(doc->OnNewDocument());
+        ChangeCharacter(*doc, 0x6F22, false, 0);
+        host.saveAsPaths.push_back(path);
+        EXPECT_TRUE(doc->DoFileSave());
+        stored = ReadBytes(path);
+        ChangeCharacter(*doc, 0x3042, false, 7);
+        loca = doc->m_aLoca;
+        host.messages.clear();
+    }
+    const CCharData &Current() const { return doc->m_aEditRecord[size_t(doc->m_nCurRecord)].m_charData; }
+
+    CTempFolder folder;
+    std::string path = folder.File("font.ttf");
+    CRecordingHost host;
+    std::unique_ptr<CKalmioDoc> doc;
+    std::string stored;
+    std::vector<uint32_t> loca;
+};
+
+class FontSaveFault : public ::testing::TestWithParam<SaveFault> {};
+
+TEST_P(FontSaveFault, TheOldFontStaysWholeAndTheChangesStay)
+{
+    ChangedFont font;
+    font.doc->SetFileLayer(std::make_unique<CFaultyFileLayer>(GetParam()));
+    EXPECT_FALSE(font.doc->DoFileSave());
+    EXPECT_EQ(ReadBytes(font.path), font.stored);
+    EXPECT_TRUE(font.doc->IsModified());
+    EXPECT_TRUE(font.Current().m_bChanged);
+    EXPECT_EQ(font.doc->m_aLoca, font.loca);
+    EXPECT_EQ(font.doc->m_strFontPath, font.path);
+    EXPECT_EQ(FolderEntries(font.folder.Path()), std::vector<std::string>{"font.ttf"});
+    ASSERT_EQ(font.host.messages.size(), 1u);
+    EXPECT_EQ(font.host.messages[0].icon, MessageIcon::Stop);
+
+    // Once the disk is fine again, the same changes save.
+    font.doc->SetFileLayer(std::make_unique<CFileLayer>());
+    ASSERT_TRUE(font.doc->DoFileSave());
+    EXPECT_EQ(fontcheck::FontTools(font.path), "");
+    ExpectReadsBack(font.path, {{0x3042, false, TestOutline(7), font.Current().m_nAdvanceWidth,
+                                 font.Current().m_nTopLine, font.Current().m_nBottomLine}});
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, FontSaveFault,
+                         ::testing::Values(SaveFault::CannotCreateTemporary, SaveFault::ShortWrite,
+                                           SaveFault::NoRoomAtFlush, SaveFault::RenameFails));
+
+TEST(SaveFont, AFontFileThatVanishedIsNotRecreatedFromMemory)
+{
+    ChangedFont font;
+    std::filesystem::remove(font.path);
+    EXPECT_FALSE(font.doc->DoFileSave());
+    EXPECT_TRUE(FolderEntries(font.folder.Path()).empty());
+    EXPECT_TRUE(font.doc->IsModified());
+    EXPECT_TRUE(font.Current().m_bChanged);
+    EXPECT_EQ(font.doc->m_aLoca, font.loca);
+    ASSERT_EQ(font.host.messages.size(), 1u);
+    EXPECT_NE(font.host.messages[0].text.find("のオープンに失敗しました。"), std::string::npos);
+}
+
+TEST(SaveFont, ANewFontWithoutItsTemplateIsNotSaved)
+{
+    CTempFolder folder, emptyProgram;
+    CRecordingHost host;
+    host.automationCall = true;
+    CKalmioDoc doc(host);
+    ASSERT_TRUE(doc.OnNewDocument());
+    ChangeCharacter(doc, 0x6F22, false, 0);
+    host.programFolder = emptyProgram.Path();
+    host.saveAsPaths.push_back(folder.File("new.ttf"));
+    EXPECT_FALSE(doc.DoFileSave());
+    EXPECT_TRUE(FolderEntries(folder.Path()).empty());
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_TRUE(doc.m_strFontPath.empty());
+    EXPECT_TRUE(doc.GetPathName().empty());
+    EXPECT_TRUE(doc.m_aEditRecord[size_t(doc.m_nCurRecord)].m_charData.m_bChanged);
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_NE(host.messages[0].text.find("Kalmio2F.bin"), std::string::npos);
+}
+
+TEST(SaveFont, AFontOfAnotherMakerIsRefused)
+{
+    CTempFolder folder;
+    std::string path = folder.File("konatu.ttf");
+    std::filesystem::copy_file("/usr/share/fonts/truetype/konatu/Konatu.ttf", path);
+    std::string before = ReadBytes(path);
+    CRecordingHost host;
+    CKalmioDoc doc(host);
+    ASSERT_TRUE(doc.OnOpenDocument(path));
+    ChangeCharacter(doc, 0x6F22, false, 0);
+    EXPECT_FALSE(doc.DoFileSave());
+    EXPECT_EQ(ReadBytes(path), before);
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(host.messages.back().text, CKalmioDoc::kNotSavableMessage);
+}
+
+}  // namespace
