@@ -27,6 +27,11 @@ CViewMetrics CFontDocumentViewSource::Metrics(const CGlyphEditState &record) con
 void CFontDocumentViewSource::FillPaintState(COutlinePaintState &state) const
 {
     state.gridSize = m_nGridSize;
+    if (!state.view || !state.view->m_bShowTemplate || !m_document.m_bTemplateFont || !state.record)
+        return;
+    const CCharData &c = state.record->m_charData;
+    const char32_t code = m_document.CodeToUnicode(c.m_wCode, c.m_nCodeKind, m_document.m_nFontKind);
+    state.templatePoints = m_template.Outline(m_document.m_strTemplateFace, code, state.templateUnitsPerEm);
 }
 
 CCodeConversions CFontDocumentViewSource::Conversions() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "views/OutlineViewSource.h"
+#include "views/TemplateGlyph.h"
 
 class CKalmioDoc;
 struct CCodeConversions;
@@ -15,6 +16,7 @@ public:
     CGlyphEditState *EditRecord(int index) override;
     CViewMetrics Metrics(const CGlyphEditState &record) const override;
     void FillPaintState(COutlinePaintState &state) const override;
+    CKalmioDoc *Document() const override { return &m_document; }
 
     // The document's code conversions for the caption and the code bar.
     CCodeConversions Conversions() const;
@@ -22,4 +24,5 @@ public:
 private:
     CKalmioDoc &m_document;
     int m_nGridSize;
+    mutable CTemplateGlyph m_template;
 };

@@ -13,6 +13,10 @@
 #include "app/PaletteToolBar.h"
 #include "app/ProgressStatusBar.h"
 #include "app/ToolbarCustomizeDlg.h"
+#include "document/KalmioDoc.h"
+#include "views/ChildFrame.h"
+#include "views/GridView.h"
+#include "views/KalmioView.h"
 #include "views/RoutedChildFrame.h"
 
 #include <QApplication>
@@ -303,9 +307,17 @@ void CMainFrame::OnBitmapImportDone()
     FindFontEditView();
 }
 
-void CMainFrame::OnRefreshFontViews(int)
+void CMainFrame::OnRefreshFontViews(int wParam)
 {
-    // The views repaint themselves from their document once character windows exist.
+    // A character opened into the active window shows there; the table follows its points.
+    if (QMdiSubWindow *child = m_pMdiArea->activeSubWindow())
+        if (auto *frame = dynamic_cast<CChildFrame *>(child->widget()))
+        {
+            if (wParam == 1 && m_pFontDoc)
+                frame->EditView()->SetViewGlyph(m_pFontDoc->m_nCurRecord);
+            frame->PointTable()->UpdateScrollBar();
+            frame->EditView()->viewport()->update();
+        }
     if (m_pCharListWnd)
         m_pCharListWnd->update();
 }

@@ -240,6 +240,10 @@ public:
     std::vector<CGlyphEditState> m_aEditRecord;     // one default record from construction
     int m_nCurRecord = 0;
 
+    // ---- Character window values of this document, not saved with the font ----------
+    bool m_bTemplateFont = false;       // a template face is chosen: it shows under the outline
+    std::string m_strTemplateFace;      // its family name
+
     // ---- Writing the font (FontWriter.cpp) --------------------------------------------
     static constexpr const char *kNotSavableMessage =
         "本プログラムで作成したフォントでないため保存できません。";

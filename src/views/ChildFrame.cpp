@@ -1,9 +1,16 @@
 #include "views/ChildFrame.h"
 
+#include "document/ByteFile.h"
+#include "document/ErrorBoxes.h"
+#include "document/KalmioDoc.h"
+#include "views/OutlineViewSource.h"
 #include "views/GridView.h"
 #include "views/KalmioView.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
+#include <QFileDialog>
+#include <QFontDialog>
 #include <QHBoxLayout>
 #include <QSplitter>
 #include <QToolButton>
@@ -17,6 +24,9 @@ constexpr int kViewScale = 32862;
 constexpr int kViewGrid = 32894;
 constexpr int kViewGuideLines = 32905;
 constexpr int kViewWallpaper = 32929;
+constexpr int kViewTemplateFont = 33106;
+constexpr int kFileWallpaper = 32928;
+constexpr int kFileTemplateFont = 33105;
 
 QLabel *SunkenField(const QString &text, QWidget *parent)
 {
@@ -54,7 +64,7 @@ CCharCodeBar::CCharCodeBar(QWidget *parent) : QWidget(parent)
 }
 
 CChildFrame::CChildFrame(IOutlineViewSource &source, Services services, QWidget *parent)
-    : QWidget(parent), m_services(std::move(services)), m_pCodeBar(new CCharCodeBar(this)),
+    : QWidget(parent), m_source(source), m_services(std::move(services)), m_pCodeBar(new CCharCodeBar(this)),
       m_pSplitter(new QSplitter(Qt::Horizontal, this)), m_pTable(new CGridView(m_pSplitter)),
       m_pView(new CKalmioView(source, m_pSplitter))
 {
@@ -83,7 +93,11 @@ CChildFrame::CChildFrame(IOutlineViewSource &source, Services services, QWidget 
         if (width > m_pTable->GetTableWidth())
             SetPointTableWidth(m_pTable->GetTableWidth());
     });
+    RegisterCommands();
+}
 
+void CChildFrame::RegisterCommands()
+{
     CKalmioViewState &s = m_pView->State();
     OnCommand(kViewPointTable, [this] { OnViewPointTable(); }, [this](CCmdUI &ui) {
         ui.Enable();
@@ -105,6 +119,101 @@ CChildFrame::CChildFrame(IOutlineViewSource &source, Services services, QWidget 
         ui.Enable(m_pView->HasWallpaper());
         ui.SetCheck(m_pView->HasWallpaper() && s.m_bShowWallpaper);
     });
+    CKalmioDoc *document = m_source.Document();
+    if (!document)
+        return;
+    CKalmioDoc &doc = *document;
+    s.m_bShowTemplate = doc.m_bTemplateFont;
+    OnCommand(kViewTemplateFont, [this, &s, &doc] {
+        if (doc.m_bTemplateFont)
+            Toggle(s.m_bShowTemplate);
+    }, [&s, &doc](CCmdUI &ui) {
+        ui.Enable(doc.m_bTemplateFont);
+        ui.SetCheck(doc.m_bTemplateFont && s.m_bShowTemplate);
+    });
+    OnCommand(kFileWallpaper, [this] { OnFileWallpaper(); }, [](CCmdUI &ui) { ui.Enable(); });
+    OnCommand(kFileTemplateFont, [this] { OnFileTemplateFont(); }, [](CCmdUI &ui) { ui.Enable(); });
+}
+
+bool CChildFrame::LoadWallpaper(const QString &path, bool fitWidth)
+{
+    CKalmioDoc *document = m_source.Document();
+    CGlyphEditState *record = m_pView->Record();
+    if (!document || !record)
+        return false;
+    CKalmioDoc &doc = *document;
+    CDib &dib = m_pView->Wallpaper();
+    bool read = false;
+    try {
+        CDiskFile file(path.toStdString(), CDiskFile::modeRead);
+        read = dib.ReadBmp(file, doc.Host());
+    } catch (const CFileException &error) {
+        ReportFileOpenError(doc.Host(), error);
+    }
+    m_pView->WallpaperChanged();
+    if (!read)
+        return false;
+    CKalmioViewState &s = m_pView->State();
+    s.m_bShowWallpaper = true;
+    s.m_nWallpaperFitMode = 0;
+    CCharData &c = record->m_charData;
+    if (fitWidth && !c.m_bLockWidth && dib.Height() > 0) {
+        const long long w = (long long)(doc.m_nAscent + doc.m_nDescent) * dib.Width() / dib.Height();
+        const uint16_t width = uint16_t(std::clamp<long long>(w, 0, 65535));
+        c.m_nAdvanceWidth = width;
+        doc.SetAdvanceWidth(c.m_wGlyphIndex, width);
+        c.m_nVertCenter = int16_t(width / 2);
+        c.m_bChanged = true;
+        record->PushUndo(c);
+    }
+    m_pView->viewport()->update();
+    return true;
+}
+
+void CChildFrame::OnFileWallpaper()
+{
+    const CGlyphEditState *record = m_pView->Record();
+    if (!record)
+        return;
+    QFileDialog dialog(this);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setDefaultSuffix(QStringLiteral("bmp"));
+    dialog.setNameFilters({QString::fromUtf8("ﾋﾞｯﾄﾏｯﾌﾟ ﾌｧｲﾙ (*.bmp)"), QString::fromUtf8("すべてのﾌｧｲﾙ (*)")});
+    // The width may follow the picture only when it is not locked.
+    QCheckBox *fit = nullptr;
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    if (!record->m_charData.m_bLockWidth) {
+        fit = new QCheckBox(QString::fromUtf8("ﾋﾞｯﾄﾏｯﾌﾟの幅に文字幅を合わせる(&W)"), &dialog);
+        if (dialog.layout())
+            dialog.layout()->addWidget(fit);
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    LoadWallpaper(dialog.selectedFiles().front(), fit && fit->isChecked());
+}
+
+void CChildFrame::OnFileTemplateFont()
+{
+    CKalmioDoc *document = m_source.Document();
+    if (!document)
+        return;
+    bool ok = false;
+    const QFont chosen = QFontDialog::getFont(&ok, QFont(QString::fromStdString(document->m_strTemplateFace)), this,
+                                              QString(), QFontDialog::DontUseNativeDialog);
+    if (ok)
+        SetTemplateFace(chosen.family());
+}
+
+void CChildFrame::SetTemplateFace(const QString &face)
+{
+    CKalmioDoc *document = m_source.Document();
+    if (!document)
+        return;
+    document->m_strTemplateFace = face.toStdString();
+    document->m_bTemplateFont = true;
+    m_pView->State().m_bShowTemplate = true;
+    m_pView->viewport()->update();
 }
 
 void CChildFrame::Toggle(bool &flag)

@@ -49,6 +49,11 @@ public:
     // Commits a pending cell edit before a command changes the outline.
     void EndPointTableEdit();
     void OnViewPointTable();
+    // Reads a .bmp file into the view's wallpaper; with fitWidth the advance width takes
+    // the picture's proportions. False when it was not read (the user has been told).
+    bool LoadWallpaper(const QString &path, bool fitWidth);
+    // The template character's face; shows it in the view.
+    void SetTemplateFace(const QString &face);
     // The document target of the chain, set by whoever owns the document.
     CCommandTarget *m_pDocumentTarget = nullptr;
 
@@ -59,6 +64,11 @@ protected:
 private:
     void Toggle(bool &flag);
 
+    void RegisterCommands();
+    void OnFileWallpaper();
+    void OnFileTemplateFont();
+
+    IOutlineViewSource &m_source;
     Services m_services;
     CCharCodeBar *m_pCodeBar;
     QSplitter *m_pSplitter;

@@ -3,6 +3,7 @@
 #include "views/KalmioViewState.h"
 
 class CGlyphEditState;
+class CKalmioDoc;
 struct COutlinePaintState;
 
 // What the outline view asks of the document it shows: the edit record it holds by
@@ -16,4 +17,6 @@ public:
     virtual CViewMetrics Metrics(const CGlyphEditState &record) const = 0;
     // Fills the document's part of the paint state (record, view and metrics are set).
     virtual void FillPaintState(COutlinePaintState &state) const = 0;
+    // The font document shown, for the commands that change it; null for other sources.
+    virtual CKalmioDoc *Document() const { return nullptr; }
 };

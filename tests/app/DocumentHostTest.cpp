@@ -4,10 +4,14 @@
 #include "app/RecentFileList.h"
 #include "app/ShellDocumentHost.h"
 #include "document/KalmioDoc.h"
+#include "views/ChildFrame.h"
+#include "views/GridView.h"
+#include "views/KalmioView.h"
 
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -121,4 +125,91 @@ TEST_F(StartedApp, TheHostAnswersWithTheButtonChosen)
     EXPECT_EQ(host.GetOpenOption(), CollectionOpenOption(2));
     app.m_bAutomationCall = false;
     EXPECT_EQ(host.GetOpenOption(), CollectionOpenOption());
+}
+
+namespace {
+
+CChildFrame *ActiveFrame(CKalmioApp &app)
+{
+    QMdiSubWindow *child = app.MainFrame()->MdiArea()->activeSubWindow();
+    return child ? dynamic_cast<CChildFrame *>(child->widget()) : nullptr;
+}
+
+} // namespace
+
+TEST_F(StartedApp, AnOpenedFontShowsItsFirstCharacterInAWindow)
+{
+    app.MainFrame()->show();
+    app.OpenFontFile(QStringLiteral("/usr/share/fonts/truetype/konatu/Konatu.ttf"));
+    ASSERT_NE(app.FontDocument(), nullptr) << (unexpected.empty() ? "" : unexpected[0].toStdString());
+    QApplication::processEvents();
+    CChildFrame *frame = ActiveFrame(app);
+    ASSERT_NE(frame, nullptr);
+    CKalmioDoc &doc = *app.FontDocument();
+    const CGlyphEditState &record = doc.m_aEditRecord[size_t(doc.m_nCurRecord)];
+    ASSERT_NE(record.m_charData.m_wGlyphIndex, 0);
+    ASSERT_FALSE(record.m_charData.m_aPoints.empty());
+    EXPECT_EQ(frame->EditView()->Record(), &record);
+    EXPECT_EQ(app.MainFrame()->FindFontEditView(), frame->EditView());
+
+    // The point table opens beside the outline and lists the character's points.
+    ASSERT_TRUE(app.MainFrame()->SendCommand(32850));
+    EXPECT_TRUE(frame->m_bPointTableShown);
+    EXPECT_EQ(frame->PointTable()->Table().PointCount(), int(record.m_charData.m_aPoints.size()));
+    EXPECT_TRUE(app.MainFrame()->MdiArea()->activeSubWindow()->windowTitle().contains(QStringLiteral("(Unicode=")));
+
+    // Its outline is painted: the first point's mark is where the mapping puts it.
+    QImage image(frame->EditView()->viewport()->size(), QImage::Format_RGB32);
+    frame->EditView()->PaintFrame(image, image.rect());
+    const COutlinePoint &p = record.m_charData.m_aPoints[0];
+    const QPoint mark = frame->EditView()->Mapping().FontToDevice(p.x, p.y) - QPoint(3, 3);
+    ASSERT_TRUE(image.rect().contains(mark));
+    EXPECT_EQ(image.pixel(mark), p.IsOnCurve() ? 0xFFFF0000u : 0xFF0000FFu);
+}
+
+TEST_F(StartedApp, WallpaperAndTemplateFaceShowUnderTheOutline)
+{
+    app.MainFrame()->show();
+    app.OpenFontFile(QStringLiteral("/usr/share/fonts/truetype/konatu/Konatu.ttf"));
+    ASSERT_NE(app.FontDocument(), nullptr);
+    QApplication::processEvents();
+    CChildFrame *frame = ActiveFrame(app);
+    ASSERT_NE(frame, nullptr);
+    CKalmioDoc &doc = *app.FontDocument();
+    CGlyphEditState &record = doc.m_aEditRecord[size_t(doc.m_nCurRecord)];
+    CCmdUI ui;
+    ui.m_nID = 32929;
+    ASSERT_TRUE(frame->UpdateCommand(ui));
+    EXPECT_FALSE(ui.m_bEnabled);     // no wallpaper yet
+
+    // A 200 x 100 picture with the width fitted: the advance takes its proportions.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("wall.bmp"));
+    QImage picture(200, 100, QImage::Format_RGB32);
+    picture.fill(0xFF00FF00);
+    ASSERT_TRUE(picture.save(path, "BMP"));
+    record.m_charData.m_bLockWidth = false;
+    ASSERT_TRUE(frame->LoadWallpaper(path, true));
+    const int width = (doc.m_nAscent + doc.m_nDescent) * 200 / 100;
+    EXPECT_EQ(record.m_charData.m_nAdvanceWidth, width);
+    EXPECT_EQ(doc.GetAdvanceWidth(record.m_charData.m_wGlyphIndex), width);
+    EXPECT_TRUE(record.m_charData.m_bChanged);
+    ASSERT_TRUE(frame->UpdateCommand(ui));
+    EXPECT_TRUE(ui.m_bEnabled);
+    EXPECT_TRUE(ui.m_bChecked);
+
+    frame->SetTemplateFace(QStringLiteral("IPAGothic"));
+    EXPECT_TRUE(doc.m_bTemplateFont);
+    frame->EditView()->State().m_bShowWallpaper = false;
+    frame->EditView()->State().m_bShowPoints = false;
+    QImage image(frame->EditView()->viewport()->size(), QImage::Format_RGB32);
+    frame->EditView()->PaintFrame(image, image.rect());
+    int cyan = 0, green = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            cyan += image.pixel(x, y) == 0xFF00FFFFu;
+            green += image.pixel(x, y) == 0xFF00FF00u;
+        }
+    EXPECT_GT(cyan, 100);
+    EXPECT_EQ(green, 0);
 }
