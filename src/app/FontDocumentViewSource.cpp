@@ -1,5 +1,6 @@
 #include "app/FontDocumentViewSource.h"
 
+#include "document/DocumentHost.h"
 #include "document/KalmioDoc.h"
 #include "views/CodeDisplay.h"
 #include "views/OutlinePainter.h"
@@ -19,14 +20,17 @@ CViewMetrics CFontDocumentViewSource::Metrics(const CGlyphEditState &record) con
     metrics.ascent = m_document.m_nAscent;
     metrics.descent = m_document.m_nDescent;
     metrics.glyphShown = record.m_charData.m_wGlyphIndex != 0;
-    metrics.hasHorizontalMetrics = true;
+    metrics.hasHorizontalMetrics = !m_document.m_aLongHorMetric.empty();
     metrics.advanceWidth = record.m_charData.m_nAdvanceWidth;
+    // A gaiji window of a font the program cannot save measures the em, not the advance.
+    metrics.emBoxWidth = !m_document.m_bSavable && m_document.Host().IsGaijiMode();
     return metrics;
 }
 
 void CFontDocumentViewSource::FillPaintState(COutlinePaintState &state) const
 {
     state.gridSize = m_nGridSize;
+    state.boundingBoxOffset = m_document.m_nBoundingBoxOffset;
     if (!state.view || !state.view->m_bShowTemplate || !m_document.m_bTemplateFont || !state.record)
         return;
     const CCharData &c = state.record->m_charData;

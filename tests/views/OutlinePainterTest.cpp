@@ -224,6 +224,17 @@ TEST_F(PainterFixture, TemplateCharacterIsFilledCyanUnderTheOutline)
     EXPECT_EQ(At(Font(50, 400)), 0xFFFFFFFFu);
 }
 
+TEST_F(PainterFixture, RealBodyFrameDrawsOnlyTheSidesThatAreOffset)
+{
+    Resize(600, 600);
+    state.boundingBoxOffset = {80, 0, 0, 0};    // left side only
+    Paint();
+    const CViewMapping m = Map();
+    EXPECT_EQ(At(m.LogicalToDevice(m.ToLogical(80), m.ToLogical(300))), 0xFF0000FFu);
+    EXPECT_EQ(At(m.LogicalToDevice(m.ToLogical(80) + 1, m.ToLogical(300))), 0xFFFFFFFFu);
+    EXPECT_EQ(At(m.LogicalToDevice(m.ToLogical(500), m.ToLogical(880))), COutlinePainter::kEmBoxColor);
+}
+
 TEST_F(PainterFixture, GuidesAndSelectionHandles)
 {
     view.m_aHorzGuides.push_back(CGuideLine(400, 0));
