@@ -28,6 +28,11 @@ COutlineToolController::Converted COutlineToolController::Convert(const CMouseIn
     return c;
 }
 
+CToolEvent COutlineToolController::ToolEvent(const CMouseInput &in, const Converted &c) const
+{
+    return {in.device, c.logical, c.raw, c.snapped, in.shift, in.ctrl, in.alt, in.leftButton};
+}
+
 bool COutlineToolController::IsOnCurve(int index)
 {
     const auto &points = Record().m_charData.m_aPoints;
@@ -56,7 +61,7 @@ void COutlineToolController::OnLButtonDown(const CMouseInput &in)
     m_ptPress = c.logical;
     CGlyphEditState &record = Record();
     if (record.m_charData.m_nTool != TOOL_SELECT) {
-        m_host.OtherToolMouse(0, c.raw, c.snapped);
+        m_drawTools.OnLButtonDown(ToolEvent(in, c));
         return;
     }
     bool repaint = false;
@@ -70,7 +75,7 @@ void COutlineToolController::OnLButtonDown(const CMouseInput &in)
             }
             Capture();
             m_bTransformDrag = true;
-            m_host.TransformDragPress(m_transformCursor, m_nSizingHandle, c.raw, c.snapped);
+            m_boxDrag.Press(m_transformCursor, m_nSizingHandle, ToolEvent(in, c));
             return;
         }
         record.m_bBoxShown = false;
@@ -133,14 +138,14 @@ void COutlineToolController::OnMouseMove(const CMouseInput &in)
     m_host.ShowCursorPos(c.raw.x(), c.raw.y());
     CGlyphEditState &record = Record();
     if (record.m_charData.m_nTool != TOOL_SELECT) {
-        m_host.OtherToolMouse(1, c.raw, c.snapped);
+        m_drawTools.OnMouseMove(ToolEvent(in, c));
         return;
     }
     if (m_host.GuideOrMetricMove(c.logical, c.raw))
         return;
     if (record.m_bBoxShown) {
         if (m_bCaptured)
-            m_host.TransformDragMove(c.raw, c.snapped, in.shift);
+            m_boxDrag.Move(ToolEvent(in, c));
         else
             m_transformCursor = OutlineHitTest::HitTestTransformBox(record, m_host.Scale(), c.logical.x(),
                                                                     c.logical.y(), m_nSizingHandle);
@@ -186,7 +191,7 @@ void COutlineToolController::OnLButtonUp(const CMouseInput &in)
     const Converted c = Convert(in);
     CGlyphEditState &record = Record();
     if (record.m_charData.m_nTool != TOOL_SELECT) {
-        m_host.OtherToolMouse(2, c.raw, c.snapped);
+        m_drawTools.OnLButtonUp(ToolEvent(in, c));
         return;
     }
     if (m_host.GuideOrMetricRelease(c.logical, c.raw)) {
@@ -195,7 +200,7 @@ void COutlineToolController::OnLButtonUp(const CMouseInput &in)
     }
     if (record.m_bBoxShown) {
         if (m_bTransformDrag)
-            m_host.TransformDragRelease(c.raw, c.snapped);
+            m_boxDrag.Release(ToolEvent(in, c));
         m_bTransformDrag = false;
         Release();
         if (record.m_bBoxShown)
@@ -328,8 +333,10 @@ void COutlineToolController::OnLButtonDblClk(const CMouseInput &in)
 {
     const Converted c = Convert(in);
     CGlyphEditState &record = Record();
-    if (record.m_charData.m_nTool != TOOL_SELECT)
+    if (record.m_charData.m_nTool != TOOL_SELECT) {
+        m_drawTools.OnLButtonDblClk(ToolEvent(in, c));
         return;
+    }
     const int pick = OutlineHitTest::HitTestPoint(record.m_charData, m_host.Scale(), c.logical.x(), c.logical.y());
     if (pick >= 0) {
         m_host.SetPopupPoint(pick);
@@ -436,7 +443,7 @@ void COutlineToolController::OnFocusOut()
         m_host.InvalidateSelectionBox();
     } else if (m_bTransformDrag) {
         m_bTransformDrag = false;
-        m_host.TransformDragRelease(m_ptDragPos, m_ptDragPos);
+        m_boxDrag.Abandon();
     } else {
         // A point drag keeps where the point got to.
         EndPointDrag(m_ptDragPos);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "views/OutlineDrawTools.h"
+#include "views/TransformBoxDrag.h"
 #include "views/OutlineViewHost.h"
 
 #include <QPoint>
@@ -10,6 +12,7 @@ struct CMouseInput {
     bool shift = false;
     bool ctrl = false;
     bool alt = false;
+    bool leftButton = false;   // held during a move
 };
 
 enum class ArrowKey { Left, Up, Right, Down };
@@ -20,7 +23,7 @@ enum ViewMenu : int { MENU_NONE = 0, MENU_EDIT = 140, MENU_GUIDE = 154, MENU_SEL
 // The outline view's mouse and keyboard behaviour with the select tool: picking and
 // dragging points, band selection, the double click, the right-click menus and the arrow
 // nudge. It keeps the drag state; the record, the document and the window are reached
-// through the host. Other tools' events go to the host unchanged.
+// through the host. The other tools' events go to the drawing tools.
 class COutlineToolController {
 public:
     explicit COutlineToolController(IOutlineViewHost &host) : m_host(host) {}
@@ -63,6 +66,7 @@ private:
         QPoint snapped;   // raw, snapped when the document snaps
     };
     Converted Convert(const CMouseInput &in) const;
+    CToolEvent ToolEvent(const CMouseInput &in, const Converted &c) const;
     CGlyphEditState &Record() { return m_host.Record(); }
     bool IsOnCurve(int index);
     bool EndBandSelect(bool ctrl, bool alt);
@@ -72,6 +76,8 @@ private:
     void Release();
 
     IOutlineViewHost &m_host;
+    COutlineDrawTools m_drawTools{m_host};
+    CTransformBoxDrag m_boxDrag{m_host};
     QPoint m_ptPress;             // logical
     QPoint m_ptPressFont;         // snapped font units
     QPoint m_ptDragPos;           // the dragged point's position

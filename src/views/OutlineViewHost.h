@@ -1,9 +1,12 @@
 #pragma once
 
 #include "document/PointCommands.h"
+#include "views/GuideLine.h"
 #include "views/OutlineHitTest.h"
 
 #include <QPoint>
+
+#include <array>
 
 // What the tool controller asks of the outline view it drives: the point-edit services of
 // the character window, the mapping, the document's snap settings, repaints and feedback,
@@ -55,10 +58,22 @@ public:
     virtual bool GuideOrMetricPress(QPoint, QPoint, bool) { return false; }
     virtual bool GuideOrMetricMove(QPoint, QPoint) { return false; }
     virtual bool GuideOrMetricRelease(QPoint, QPoint) { return false; }
-    virtual void TransformDragPress(TransformZone, int, QPoint, QPoint) {}
-    virtual void TransformDragMove(QPoint, QPoint, bool) {}
-    virtual void TransformDragRelease(QPoint, QPoint) {}
     virtual void StartOleDrag() {}
-    // Presses, moves and releases of the tools other than the select tool.
-    virtual void OtherToolMouse(int, QPoint, QPoint) {}
+
+    // What the drawing tools ask besides. Live feedback: a rubber band from a to b, in
+    // font units for lines, shapes and guides, in logical units for a pencil segment and
+    // the zoom rectangle.
+    enum class RubberBand { Line, Rect, Ellipse, Guide, Stroke, Zoom };
+    virtual void ShowRubberBand(RubberBand, QPoint, QPoint) {}
+    // The outline of the transformed box, corners in font units.
+    virtual void ShowQuadBand(const std::array<QPoint, 4> &) {}
+    // Puts the mouse pointer on a font point (the constrained polygon corner).
+    virtual void MoveCursorToFont(QPoint) {}
+    // The insertion index of the segment drawn through an outline pixel, or -1.
+    virtual int PickSegmentAt(QPoint) { return -1; }
+    virtual void AddGuide(bool /*vertical*/, const CGuideLine &) {}
+    // Zooms onto the logical rectangle dragged from a to b (a click zooms in twice).
+    virtual void ZoomToRect(QPoint, QPoint) {}
+    virtual QPoint ScrollPos() const { return {}; }
+    virtual void SetScrollPos(QPoint) {}
 };

@@ -22,6 +22,11 @@ public:
     std::optional<QPoint> outlinePixel;
     bool guideUnderPointer = false;
     std::vector<std::pair<int, int>> cursorPositions;
+    int segmentUnderPixel = -1;
+    struct PlacedGuide { bool vertical; CGuideLine guide; };
+    std::vector<PlacedGuide> placedGuides;
+    std::vector<std::pair<QPoint, QPoint>> zoomRects;
+    QPoint scrollPos;
 
     // A font-unit position as the client pixel the mouse reports.
     static QPoint Device(int x, int y) { return QPoint(kOriginX + int(x * 1.0), kOriginY - y); }
@@ -51,4 +56,10 @@ public:
     int PickContourAt(QPoint) override { return contourUnderPixel; }
     void RememberGuidesAt(QPoint) override {}
     bool HasRememberedGuide() const override { return guideUnderPointer; }
+    void ShowRubberBand(RubberBand, QPoint, QPoint) override { calls.push_back("rubber-band"); }
+    int PickSegmentAt(QPoint) override { return segmentUnderPixel; }
+    void AddGuide(bool vertical, const CGuideLine &guide) override { placedGuides.push_back({vertical, guide}); }
+    void ZoomToRect(QPoint a, QPoint b) override { zoomRects.emplace_back(a, b); }
+    QPoint ScrollPos() const override { return scrollPos; }
+    void SetScrollPos(QPoint p) override { scrollPos = p; }
 };
