@@ -44,6 +44,8 @@ private:
     int32_t value_ = 0;
 };
 
+// The same loop at the top with declared globals, and in a Sub with undeclared locals,
+// as macros are often written.
 const char* kScript =
     "Dim i, s\n"
     "s = 0\n"
@@ -52,6 +54,16 @@ const char* kScript =
     "    Counter.Value = Counter.Twice(i)\n"
     "Next\n"
     "MsgBox s & \" \" & Counter.Value\n";
+
+const char* kScriptInSub =
+    "Sub Main\n"
+    "    t = 0\n"
+    "    For j = 1 To 1000000\n"
+    "        t = t + (j * 3 + 7) Mod 11\n"
+    "        Counter.Value = Counter.Twice(j)\n"
+    "    Next\n"
+    "    MsgBox t & \" \" & Counter.Value\n"
+    "End Sub\n";
 
 const char* kPython =
     "import time\n"
@@ -70,21 +82,31 @@ const char* kPython =
     "    print('%.3f' % elapsed)\n"
     "main()\n";
 
-}  // namespace
-
-int main()
+bool timeScript(const char* label, const char* code, const char16_t* procedure)
 {
     QuietHost host;
     ScriptEngine engine(host);
     engine.addObject(u"Counter", std::make_shared<Counter>());
     const auto start = std::chrono::steady_clock::now();
-    const ScriptError error = engine.addCode(utf8ToUtf16(kScript));
+    ScriptError error = engine.addCode(utf8ToUtf16(code));
+    if (!error && procedure)
+        error = engine.run(procedure);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (error) {
         std::printf("script failed: %s\n", utf16ToUtf8(error.description).c_str());
-        return 1;
+        return false;
     }
-    std::printf("script engine: %.3f s for 1,000,000 iterations\n", seconds);
+    std::printf("%s %.3f s for 1,000,000 iterations\n", label, seconds);
+    return true;
+}
+
+}  // namespace
+
+int main()
+{
+    if (!timeScript("script engine (globals):", kScript, nullptr) ||
+        !timeScript("script engine (in a Sub):", kScriptInSub, u"Main"))
+        return 1;
 
     // The same loop in the machine's Python, for comparison.
     std::string command = "/usr/bin/python3 -c \"";
@@ -109,6 +131,6 @@ int main()
     pclose(python);
     while (!last.empty() && (last.back() == '\n' || last.back() == '\r'))
         last.pop_back();
-    std::printf("python3:       %s s for 1,000,000 iterations\n", last.c_str());
+    std::printf("python3:                  %s s for 1,000,000 iterations\n", last.c_str());
     return 0;
 }

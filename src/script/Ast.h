@@ -13,12 +13,15 @@ namespace kalmio::script {
 struct Procedure;
 
 // What a name stands for, found on its first use and kept: globals, procedures and
-// objects are never removed, so a binding once made stays right.
+// objects are never removed, so a binding once made stays right. A name that is still
+// unresolved inside a procedure is an implicit local in slot `index`, which holds while
+// no global name has been added since `generation`.
 struct NameBinding {
     enum class Kind { Unresolved, Local, Global, Procedure, Object, Builtin };
     Kind kind = Kind::Unresolved;
     int index = 0;
     const Procedure* procedure = nullptr;
+    uint64_t generation = 0;
 };
 
 enum class ExprKind {

@@ -36,6 +36,7 @@ void Interpreter::addObject(std::u16string_view name, std::shared_ptr<DispatchOb
     }
     objectIndex_.emplace(key, static_cast<int>(objects_.size()));
     objects_.push_back(Variant::object(std::move(object)));
+    ++namesGeneration_;
 }
 
 template <class Body>
@@ -88,6 +89,7 @@ ScriptError Interpreter::addCode(const std::u16string& code)
     optionExplicit_ = optionExplicit_ || program->optionExplicit;
     for (const auto& procedure : program->procedures)
         procedures_[procedure->key] = procedure.get();
+    ++namesGeneration_;
     const Program& added = *program;
     programs_.push_back(std::move(program));
     return guarded([&] {
@@ -275,12 +277,8 @@ Interpreter::Flow Interpreter::execFor(const ForStmt& stmt)
         const double current = counter->toDouble();
         if (upwards ? current > limit : current < limit)
             return Flow::Normal;
-        const Flow flow = execBlock(stmt.body);
-        if (flow == Flow::ExitFor)
-            return Flow::Normal;
-        if (flow != Flow::Normal)
-            return flow;
-        tick(stmt.line);
+        if (Flow result; !loopPass(stmt.body, Flow::ExitFor, stmt.line, result))
+            return result;
         counter = variable(*stmt.counter);
         *counter = applyBinary(BinaryOp::Add, *counter, step);
     }
@@ -299,12 +297,8 @@ Interpreter::Flow Interpreter::execForEach(const ForEachStmt& stmt)
     } unlock{*array};
     for (size_t i = 0; i < array->items.size(); ++i) {
         store(*variable(*stmt.element), array->items[i]);
-        const Flow flow = execBlock(stmt.body);
-        if (flow == Flow::ExitFor)
-            return Flow::Normal;
-        if (flow != Flow::Normal)
-            return flow;
-        tick(stmt.line);
+        if (Flow result; !loopPass(stmt.body, Flow::ExitFor, stmt.line, result))
+            return result;
     }
     return Flow::Normal;
 }
@@ -314,15 +308,24 @@ Interpreter::Flow Interpreter::execDo(const DoStmt& stmt)
     for (;;) {
         if (stmt.testFirst && stmt.condition && condition(*stmt.condition) == stmt.until)
             return Flow::Normal;
-        const Flow flow = execBlock(stmt.body);
-        if (flow == Flow::ExitDo)
-            return Flow::Normal;
-        if (flow != Flow::Normal)
-            return flow;
+        if (Flow result; !loopPass(stmt.body, Flow::ExitDo, stmt.line, result))
+            return result;
         if (!stmt.testFirst && stmt.condition && condition(*stmt.condition) == stmt.until)
             return Flow::Normal;
-        tick(stmt.line);
     }
+}
+
+// One pass of a loop's body; false when the loop ends there, with what it returns. The
+// stop check after each pass ends even a loop whose body is empty.
+bool Interpreter::loopPass(const Block& body, Flow exit, int line, Flow& result)
+{
+    const Flow flow = execBlock(body);
+    if (flow != Flow::Normal) {
+        result = flow == exit ? Flow::Normal : flow;
+        return false;
+    }
+    tick(line);
+    return true;
 }
 
 void Interpreter::initDims(const std::vector<const DimStmt*>& dims)
@@ -712,6 +715,8 @@ Variant Interpreter::callBuiltin(int index, const std::vector<ExprPtr>& args)
 void Interpreter::bind(const Expr& name)
 {
     NameBinding& binding = name.binding;
+    if (binding.generation == namesGeneration_)
+        return;  // an implicit local, and no name has come since
     if (auto found = globalIndex_.find(name.key); found != globalIndex_.end()) {
         binding.kind = NameBinding::Kind::Global;
         binding.index = found->second;
@@ -741,8 +746,10 @@ Variant* Interpreter::variable(const Expr& name)
     }
     if (optionExplicit_)
         raiseError(error::VariableUndefined, quoted(standardErrorDescription(error::VariableUndefined), name.spelled));
-    if (frame_->procedure)
+    if (frame_->procedure) {
+        name.binding.generation = namesGeneration_;
         return frame_->slots[name.binding.index];
+    }
     name.binding.kind = NameBinding::Kind::Global;
     name.binding.index = globalSlot(name.key);
     return &globals_[name.binding.index];
@@ -755,6 +762,7 @@ int Interpreter::globalSlot(const std::string& key)
         return found->second;
     const int slot = static_cast<int>(globals_.size());
     globals_.emplace_back();
+    ++namesGeneration_;
     globalConstant_.push_back(false);
     globalIndex_.emplace(key, slot);
     return slot;

@@ -69,6 +69,7 @@ private:
     Flow execFor(const ForStmt& stmt);
     Flow execForEach(const ForEachStmt& stmt);
     Flow execDo(const DoStmt& stmt);
+    bool loopPass(const Block& body, Flow exit, int line, Flow& result);
     bool condition(const Expr& expr);
 
     // expressions
@@ -106,6 +107,7 @@ private:
     Frame* frame_ = nullptr;
     int callDepth_ = 0;
     uint64_t statements_ = 0;
+    uint64_t namesGeneration_ = 1;  // counts additions of global names
     uintptr_t stackBase_ = 0;
     uint32_t randomSeed_ = kRandomSeed;
 };

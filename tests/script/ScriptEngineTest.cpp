@@ -224,6 +224,19 @@ TEST(ScriptEngine, ReportsCompileAndRuntimeKindsAndLaterCodeSeesEarlierCode)
     EXPECT_EQ(host.shown, std::vector<std::string>{"42"});
 }
 
+TEST(ScriptEngine, AnImplicitLocalGivesWayToAGlobalAddedLater)
+{
+    RecordingHost host;
+    ScriptEngine engine(host);
+    ASSERT_FALSE(engine.addCode(u"Sub P : MsgBox TypeName(g) : g = 5 : End Sub"));
+    ASSERT_FALSE(engine.run(u"P"));
+    ASSERT_FALSE(engine.run(u"P"));  // still a fresh local
+    ASSERT_FALSE(engine.addCode(u"g = 7"));
+    ASSERT_FALSE(engine.run(u"P"));
+    ASSERT_FALSE(engine.addCode(u"MsgBox g"));
+    EXPECT_EQ(host.shown, (std::vector<std::string>{"Empty", "Empty", "Integer", "5"}));
+}
+
 TEST(ScriptEngine, MsgBoxAndInputBoxGoThroughTheHost)
 {
     RecordingHost host;
