@@ -223,6 +223,7 @@ Variant replace(BuiltinContext&, Args a)
         const size_t at = findText(source, find, from, text);
         if (at == std::u16string::npos)
             break;
+        checkStringLength(out.size() + (at - from) + with.size());
         out.append(source, from, at - from);
         out += with;
         from = at + find.size();
@@ -282,6 +283,7 @@ Variant join(BuiltinContext&, Args a)
             out += delimiter;
         if (!array.items[i].isNull())
             out += array.items[i].toString();
+        checkStringLength(out.size());
     }
     return str(std::move(out));
 }
@@ -316,12 +318,15 @@ Variant rTrim(BuiltinContext&, Args a) { return trimmed(a, false, true); }
 
 Variant space(BuiltinContext&, Args a)
 {
-    return str(std::u16string(static_cast<size_t>(countArg(a[0], 0)), u' '));
+    const size_t count = static_cast<size_t>(countArg(a[0], 0));
+    checkStringLength(count);
+    return str(std::u16string(count, u' '));
 }
 
 Variant stringFn(BuiltinContext&, Args a)
 {
     const size_t count = static_cast<size_t>(countArg(a[0], 0));
+    checkStringLength(count);
     if (a[1].isNull())
         return Variant::null();
     char16_t unit;

@@ -24,7 +24,10 @@ Interpreter::Arguments::~Arguments()
         --array->locks;
 }
 
-Interpreter::Interpreter(ScriptHost& host) : host_(host), err_(std::make_shared<ErrObject>()) {}
+Interpreter::Interpreter(ScriptHost& host, ScriptLimits limits)
+    : host_(host), limits_(limits), err_(std::make_shared<ErrObject>())
+{
+}
 
 void Interpreter::addObject(std::u16string_view name, std::shared_ptr<DispatchObject> object)
 {
@@ -45,6 +48,8 @@ ScriptError Interpreter::guarded(Body body)
     ScriptError result;
     char marker;
     stackBase_ = reinterpret_cast<uintptr_t>(&marker);
+    const ScriptLimits outerLimits = currentLimits();
+    setCurrentLimits(limits_);
     try {
         body();
     } catch (const ScriptException& e) {
@@ -69,6 +74,7 @@ ScriptError Interpreter::guarded(Body body)
         result.description = standardErrorDescription(error::InternalError);
     }
     stackBase_ = 0;
+    setCurrentLimits(outerLimits);
     return result;
 }
 

@@ -16,7 +16,7 @@ namespace kalmio::script {
 // Runs parsed programs: the state behind ScriptEngine.
 class Interpreter {
 public:
-    explicit Interpreter(ScriptHost& host);
+    Interpreter(ScriptHost& host, ScriptLimits limits);
 
     void addObject(std::u16string_view name, std::shared_ptr<DispatchObject> object);
     ScriptError addCode(const std::u16string& code);
@@ -95,6 +95,7 @@ private:
     void checkStack() const;
 
     ScriptHost& host_;
+    ScriptLimits limits_;
     std::vector<std::unique_ptr<Program>> programs_;
     std::deque<Variant> globals_;
     std::vector<bool> globalConstant_;

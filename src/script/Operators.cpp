@@ -133,15 +133,20 @@ Variant concat(const Variant& a, const Variant& b)
     if (a.isNull() && b.isNull())
         return Variant::null();
     std::u16string text = a.isNull() ? std::u16string() : a.toString();
-    if (!b.isNull())
-        text += b.toString();
+    if (!b.isNull()) {
+        const std::u16string tail = b.toString();
+        checkStringLength(text.size() + tail.size());
+        text += tail;
+    }
     return Variant::string(std::move(text));
 }
 
 Variant add(const Variant& a, const Variant& b)
 {
-    if (a.isString() && b.isString())
+    if (a.isString() && b.isString()) {
+        checkStringLength(a.stringValue().size() + b.stringValue().size());
         return Variant::string(a.stringValue() + b.stringValue());
+    }
     // Empty added to a string is the string.
     if (a.isString() && b.isEmpty())
         return a;

@@ -6,7 +6,10 @@
 
 namespace kalmio::script {
 
-ScriptEngine::ScriptEngine(ScriptHost& host) : interpreter_(std::make_unique<Interpreter>(host)) {}
+ScriptEngine::ScriptEngine(ScriptHost& host, ScriptLimits limits)
+    : interpreter_(std::make_unique<Interpreter>(host, limits))
+{
+}
 
 ScriptEngine::~ScriptEngine() = default;
 

@@ -34,7 +34,7 @@ struct ScriptError {
 // A VBScript engine: add host objects, add code, run procedures.
 class ScriptEngine {
 public:
-    explicit ScriptEngine(ScriptHost& host);
+    explicit ScriptEngine(ScriptHost& host, ScriptLimits limits = {});
     ~ScriptEngine();
     ScriptEngine(const ScriptEngine&) = delete;
     ScriptEngine& operator=(const ScriptEngine&) = delete;

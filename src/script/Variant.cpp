@@ -235,6 +235,26 @@ void store(Variant& target, Variant value)
     target = std::move(value.detach());
 }
 
+namespace {
+thread_local ScriptLimits limits;
+}
+
+const ScriptLimits& currentLimits()
+{
+    return limits;
+}
+
+void setCurrentLimits(const ScriptLimits& newLimits)
+{
+    limits = newLimits;
+}
+
+void checkStringLength(size_t length)
+{
+    if (length > limits.maxStringLength)
+        raiseError(error::OutOfMemory);
+}
+
 std::u16string formatDouble(double value, int significantDigits)
 {
     if (value == 0)
@@ -318,8 +338,7 @@ size_t ScriptArray::countFor(const std::vector<int32_t>& bounds)
         if (bound < -1)
             raiseError(error::SubscriptOutOfRange);
         count *= static_cast<uint64_t>(bound) + 1;
-        // A macro cannot ask for more than this; anything larger is a mistake or an attack.
-        if (count > (1u << 24))
+        if (count > currentLimits().maxArrayElements)
             raiseError(error::OutOfMemory);
     }
     return static_cast<size_t>(count);

@@ -118,6 +118,17 @@ struct ScriptArray {
     static size_t countFor(const std::vector<int32_t>& bounds);
 };
 
+// How large a run's values may grow; beyond that a run fails with Out of memory (7)
+// instead of taking the program's memory. The engine sets them for the run it does.
+struct ScriptLimits {
+    size_t maxStringLength = size_t{1} << 26;  // UTF-16 units
+    size_t maxArrayElements = size_t{1} << 22;
+};
+const ScriptLimits& currentLimits();
+void setCurrentLimits(const ScriptLimits& limits);
+// Raises Out of memory when a string of `length` units would pass the limit.
+void checkStringLength(size_t length);
+
 // Formats a double as CStr does (up to 15 significant digits, "1E+20").
 std::u16string formatDouble(double value, int significantDigits = 15);
 // Parses a number the way VBScript converts a string (spaces, sign, &H/&O, exponent).

@@ -321,6 +321,20 @@ TEST(ScriptEngine, RndRepeatsASeededSequence)
               "TrueTrueTrueTrue");
 }
 
+TEST(ScriptEngine, ValuesStayWithinTheLimits)
+{
+    EXPECT_EQ(outcome("s = \"ab\"\nFor i = 1 To 40\n s = s & s\nNext"), "error 7 line 3: Out of memory");
+    EXPECT_EQ(outcome("x = Space(100000000)"), "error 7 line 1: Out of memory");
+    EXPECT_EQ(outcome("ReDim a(100000, 100)"), "error 7 line 1: Out of memory");
+    RecordingHost host;
+    ScriptLimits limits;
+    limits.maxArrayElements = 100;
+    limits.maxStringLength = 10;
+    ScriptEngine engine(host, limits);
+    EXPECT_EQ(engine.addCode(u"ReDim a(99)\nReDim a(100)").line, 2);
+    EXPECT_EQ(engine.addCode(u"x = String(10, \"a\")\nx = x + \"b\"").number, 7);
+}
+
 TEST(MacroText, DecodesByMarkThenUtf8ThenCodePage932)
 {
     EXPECT_EQ(decodeMacroText("\xEF\xBB\xBFMsgBox \"\xE3\x81\x82\""), u"MsgBox \"あ\"");
