@@ -46,8 +46,12 @@ template <class Body>
 ScriptError Interpreter::guarded(Body body)
 {
     ScriptError result;
+    // A host that runs the engine again from inside a call (a message loop) nests runs:
+    // the outer run's stack base and limits stay.
     char marker;
-    stackBase_ = reinterpret_cast<uintptr_t>(&marker);
+    const uintptr_t outerBase = stackBase_;
+    if (!stackBase_)
+        stackBase_ = reinterpret_cast<uintptr_t>(&marker);
     const ScriptLimits outerLimits = currentLimits();
     setCurrentLimits(limits_);
     try {
@@ -73,7 +77,7 @@ ScriptError Interpreter::guarded(Body body)
         result.number = error::InternalError;
         result.description = standardErrorDescription(error::InternalError);
     }
-    stackBase_ = 0;
+    stackBase_ = outerBase;
     setCurrentLimits(outerLimits);
     return result;
 }

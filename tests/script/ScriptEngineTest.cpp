@@ -335,6 +335,27 @@ TEST(ScriptEngine, ValuesStayWithinTheLimits)
     EXPECT_EQ(engine.addCode(u"x = String(10, \"a\")\nx = x + \"b\"").number, 7);
 }
 
+TEST(ScriptEngine, AHostMayRunTheEngineAgainFromInsideACall)
+{
+    struct ReenteringHost : RecordingHost {
+        ScriptEngine* engine = nullptr;
+        int msgBox(const std::u16string& prompt, int b, const std::u16string& title) override
+        {
+            RecordingHost::msgBox(prompt, b, title);
+            if (prompt == u"outer") {
+                EXPECT_FALSE(engine->run(u"Inner"));
+            }
+            return 1;
+        }
+    } host;
+    ScriptEngine engine(host);
+    host.engine = &engine;
+    EXPECT_FALSE(engine.addCode(u"Sub Inner : MsgBox \"inner\" : End Sub\n"
+                                u"Function Deep(n) : If n > 0 Then Deep = Deep(n - 1) Else Deep = 0\nEnd Function\n"
+                                u"MsgBox \"outer\"\nMsgBox Deep(50)"));
+    EXPECT_EQ(host.shown, (std::vector<std::string>{"outer", "inner", "0"}));
+}
+
 TEST(MacroText, DecodesByMarkThenUtf8ThenCodePage932)
 {
     EXPECT_EQ(decodeMacroText("\xEF\xBB\xBFMsgBox \"\xE3\x81\x82\""), u"MsgBox \"あ\"");
