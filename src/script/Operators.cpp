@@ -104,7 +104,12 @@ Variant divide(const Variant& a, const Variant& b)
         raiseError(x == 0 ? error::Overflow : error::DivisionByZero);
     const bool single = rankOf(a) == Rank::Single && rankOf(b) == Rank::Single;
     const Variant result = checkedDouble(x / y);
-    return single ? Variant::single(static_cast<float>(x / y)) : result;
+    if (!single)
+        return result;
+    // A quotient beyond the Single range cannot be converted (undefined in C++).
+    if (std::fabs(x / y) > std::numeric_limits<float>::max())
+        raiseError(error::Overflow);
+    return Variant::single(static_cast<float>(x / y));
 }
 
 Variant integerDivide(BinaryOp op, const Variant& a, const Variant& b)

@@ -74,6 +74,8 @@ INSTANTIATE_TEST_SUITE_P(Arithmetic, ScriptCases, testing::Values(
     Case{"x = 1 / 0", "error 11 line 1: Division by zero"},
     Case{"x = 5 Mod 0", "error 11 line 1: Division by zero"},
     Case{"x = 1E+308 * 10", "error 6 line 1: Overflow"},
+    Case{"x = CSng(3E+38) / CSng(1E-30)", "error 6 line 1: Overflow"},
+    Case{"MsgBox TypeName(CSng(1) / CSng(4)) & \" \" & CSng(1) / CSng(4)", "Single 0.25"},
     Case{"MsgBox Empty + 1 & \" \" & TypeName(Empty + Empty) & \" \" & True + True", "1 Integer -2"},
     Case{"MsgBox (5 And 3) & \" \" & (5 Or 3) & \" \" & (5 Xor 3) & \" \" & (Not 0) & \" \" & (True And False) & \" \" & (Not True)", "1 7 6 -1 False False"}));
 
