@@ -1,0 +1,905 @@
+#include "document/OverlapRemoval.h"
+
+#include "document/CurveMath.h"
+#include "document/OverlapNode.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <optional>
+#include <unordered_map>
+
+// The removal works on the arrangement of the flattened outline (every curve in 20 pieces):
+// edges are cut where they cross, each piece between cuts is classified by the nonzero
+// winding on its two sides, and the pieces with the filled area on exactly one side are
+// traced into contours. Crossings within one epsilon of a vertex or of another crossing
+// snap to it exactly, so that the pieces meet at shared positions and the trace joins
+// them by position.
+
+namespace {
+
+constexpr double kEpsilon = 1e-6;
+constexpr int kCurvePieces = 20;
+constexpr uint16_t kContourBits = PT_FIRST | PT_LAST;
+
+bool Same(CDblPoint a, CDblPoint b) { return a.x == b.x && a.y == b.y; }
+bool Near(CDblPoint a, CDblPoint b)
+{
+    return std::fabs(a.x - b.x) <= kEpsilon && std::fabs(a.y - b.y) <= kEpsilon;
+}
+bool LexLess(CDblPoint a, CDblPoint b) { return a.x < b.x || (a.x == b.x && a.y < b.y); }
+double Dist2(CDblPoint a, CDblPoint b)
+{
+    double dx = b.x - a.x, dy = b.y - a.y;
+    return dx * dx + dy * dy;
+}
+CDblPoint Mid(CDblPoint a, CDblPoint b) { return {(a.x + b.x) / 2, (a.y + b.y) / 2}; }
+
+struct CBox {
+    double minX, minY, maxX, maxY;
+
+    static CBox Of(CDblPoint a, CDblPoint b)
+    {
+        return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+    }
+    void Add(CDblPoint p)
+    {
+        minX = std::min(minX, p.x), minY = std::min(minY, p.y);
+        maxX = std::max(maxX, p.x), maxY = std::max(maxY, p.y);
+    }
+    bool Overlaps(const CBox &o) const
+    {
+        return minX <= o.maxX + kEpsilon && o.minX <= maxX + kEpsilon &&
+               minY <= o.maxY + kEpsilon && o.minY <= maxY + kEpsilon;
+    }
+    bool Holds(CDblPoint p) const
+    {
+        return p.x >= minX - kEpsilon && p.x <= maxX + kEpsilon && p.y >= minY - kEpsilon &&
+               p.y <= maxY + kEpsilon;
+    }
+};
+
+struct CCrossing {
+    CDblPoint p;
+    int piece;           // 1-based piece of the segment's flattening
+    double distanceKey;  // squared distance from the piece's start
+};
+
+// One edge of the input: a straight line, or a quadratic curve from an on-curve start
+// through its control point to an on-curve end (which may be an implied midpoint).
+struct CSegment {
+    bool curve = false;
+    CDblPoint s, c, e;
+    int sSource = -1;  // input index of the start vertex, -1 for an implied midpoint
+    uint16_t sFlags = PT_ONCURVE;
+    int cSource = -1;
+    uint16_t cFlags = 0;
+    int pieceCount = 1;
+    // The flattening in the segment's direction. Curves are flattened from their smaller
+    // end so that a curve and its reverse give the very same samples.
+    CDblPoint samples[kCurvePieces + 1];
+    CBox box;
+    std::vector<CCrossing> crossings;
+    int startNode = -1;
+};
+
+// A piece of an edge between two nodes: its output shape (line, or curve with a control
+// node) and its flattened polyline, on which it is classified.
+struct CSubEdge {
+    int from, to;
+    int control = -1;
+    int polyBegin, polyEnd;  // points [polyBegin, polyEnd] of the polyline store
+    int edgeClass = 0;       // 1 keep forward, 2 keep backward, 3 drop
+    int chosenPiece = 0;     // the piece whose midpoint decides the class
+    int bundle = -1;         // sub-edges along the same path share a bundle
+};
+
+struct CDirectedEdge {
+    int subEdge;
+    int from, to;
+    bool used = false;
+};
+
+struct CPositionHash {
+    size_t operator()(const CDblPoint &p) const
+    {
+        uint64_t a, b;
+        double x = p.x + 0.0, y = p.y + 0.0;  // -0 and 0 are one position
+        std::memcpy(&a, &x, 8);
+        std::memcpy(&b, &y, 8);
+        return size_t(a * 0x9E3779B97F4A7C15ull ^ (b + 0x632BE59BD9B4E019ull + (a << 6)));
+    }
+};
+struct CPositionEqual {
+    bool operator()(const CDblPoint &a, const CDblPoint &b) const { return Same(a, b); }
+};
+
+// Positions of vertices and crossings, so that a new crossing within one epsilon of a
+// known position takes that position exactly.
+class CSnapGrid {
+public:
+    CDblPoint Snap(CDblPoint p)
+    {
+        int64_t cx = Cell(p.x), cy = Cell(p.y);
+        for (int64_t dx = -1; dx <= 1; ++dx)
+            for (int64_t dy = -1; dy <= 1; ++dy) {
+                auto it = m_cells.find(Key(cx + dx, cy + dy));
+                if (it == m_cells.end())
+                    continue;
+                for (const CDblPoint &q : it->second)
+                    if (Near(p, q))
+                        return q;
+            }
+        m_cells[Key(cx, cy)].push_back(p);
+        return p;
+    }
+
+private:
+    static int64_t Cell(double v) { return int64_t(std::floor(v / 0.5)); }
+    static uint64_t Key(int64_t x, int64_t y) { return uint64_t(x) * 0x100000001B3ull ^ uint64_t(y); }
+    std::unordered_map<uint64_t, std::vector<CDblPoint>> m_cells;
+};
+
+// Per-run state of the removal: the node counter, the trace search and every working list.
+struct COverlapContext {
+    int32_t nodeCounter = 0;
+    int tracePhase = 0;
+    int lastStart = -1;
+    const std::vector<COutlinePoint> *input = nullptr;
+    std::vector<std::pair<int, int>> contours;        // [first, last] input indices
+    std::vector<std::vector<CSegment>> segments;      // per contour
+    std::vector<COverlapNode> nodes;
+    std::vector<std::vector<int>> contourSubEdges;    // per contour, in order
+    std::vector<CSubEdge> subEdges;
+    std::vector<CDblPoint> poly;                      // polyline store
+    std::vector<CDirectedEdge> directed;
+    std::vector<std::vector<COutlinePoint>> traced;   // result contours
+    bool anyCrossing = false;
+
+    int AddNode(COverlapNode node)
+    {
+        node.id = nodeCounter++;
+        nodes.push_back(node);
+        return int(nodes.size()) - 1;
+    }
+    CDblPoint Pos(int node) const { return {nodes[node].x, nodes[node].y}; }
+};
+
+CDblPoint PosOf(const COutlinePoint &p) { return {double(p.x), double(p.y)}; }
+
+// ---- Stage: contours of the input ----------------------------------------------------
+
+bool ReadContours(COverlapContext &ctx)
+{
+    const auto &in = *ctx.input;
+    int first = -1;
+    for (int i = 0; i < int(in.size()); ++i) {
+        if (in[i].IsFirst()) {
+            if (first >= 0 || !in[i].IsOnCurve())
+                return false;
+            first = i;
+        } else if (first < 0) {
+            return false;  // a point outside every contour
+        }
+        if (in[i].IsLast()) {
+            ctx.contours.push_back({first, i});
+            first = -1;
+        }
+    }
+    return first < 0;
+}
+
+// ---- Stage: segments -----------------------------------------------------------------
+
+void Flatten(CSegment &seg)
+{
+    if (!seg.curve) {
+        seg.pieceCount = 1;
+        seg.samples[0] = seg.s;
+        seg.samples[1] = seg.e;
+    } else {
+        seg.pieceCount = kCurvePieces;
+        if (LexLess(seg.e, seg.s)) {
+            FlattenQuadBezier(seg.e, seg.c, seg.s, kCurvePieces, seg.samples);
+            std::reverse(seg.samples, seg.samples + kCurvePieces + 1);
+        } else {
+            FlattenQuadBezier(seg.s, seg.c, seg.e, kCurvePieces, seg.samples);
+        }
+    }
+    seg.box = CBox::Of(seg.samples[0], seg.samples[0]);
+    for (int i = 1; i <= seg.pieceCount; ++i)
+        seg.box.Add(seg.samples[i]);
+}
+
+// Splits each contour into lines and curves. Lines of zero length and curves that end
+// where they start enclose nothing and are left out; their end vertex goes with them.
+void BuildSegments(COverlapContext &ctx)
+{
+    const auto &in = *ctx.input;
+    ctx.segments.resize(ctx.contours.size());
+    for (size_t ci = 0; ci < ctx.contours.size(); ++ci) {
+        int b = ctx.contours[ci].first, last = ctx.contours[ci].second;
+        int n = last - b + 1;
+        auto index = [&](int k) { return b + k % n; };
+        CSegment cur;
+        cur.s = PosOf(in[b]);
+        cur.sSource = b;
+        cur.sFlags = in[b].flags;
+        auto push = [&](CSegment seg, CDblPoint end, int endSource, uint16_t endFlags) {
+            seg.e = end;
+            if (!Same(seg.s, seg.e)) {
+                Flatten(seg);
+                ctx.segments[ci].push_back(std::move(seg));
+                cur = CSegment();
+                cur.s = end;
+                cur.sSource = endSource;
+                cur.sFlags = endFlags;
+            }
+        };
+        for (int k = 1; k <= n;) {
+            const COutlinePoint &q = in[index(k)];
+            if (q.IsOnCurve()) {
+                push(cur, PosOf(q), index(k), q.flags);
+                ++k;
+                continue;
+            }
+            CSegment seg = cur;
+            seg.curve = true;
+            seg.c = PosOf(q);
+            seg.cSource = index(k);
+            seg.cFlags = q.flags;
+            const COutlinePoint &r = in[index(k + 1)];
+            if (r.IsOnCurve()) {
+                push(seg, PosOf(r), index(k + 1), r.flags);
+                k += 2;
+            } else {
+                push(seg, Mid(seg.c, PosOf(r)), -1, PT_ONCURVE);
+                k += 1;
+            }
+        }
+    }
+}
+
+// ---- Stage: intersections ------------------------------------------------------------
+
+// Intersection of the closed segments a-b and c-d within one epsilon. Collinear
+// overlapping segments give every end point that lies on the other segment. Returns the
+// number of points written to out (at most 4).
+int IntersectSegments(CDblPoint a, CDblPoint b, CDblPoint c, CDblPoint d, CDblPoint *out)
+{
+    if (Same(a, b) || Same(c, d))
+        return 0;
+    bool vertical = a.x == b.x && c.x == d.x && a.x == c.x;
+    bool horizontal = a.y == b.y && c.y == d.y && a.y == c.y;
+    bool slanted = false;
+    if (!vertical && !horizontal && a.x != b.x && c.x != d.x) {
+        double slope = (b.y - a.y) / (b.x - a.x);
+        auto off = [&](CDblPoint p) { return std::fabs(a.y + slope * (p.x - a.x) - p.y); };
+        slanted = off(c) <= kEpsilon && off(d) <= kEpsilon;
+    }
+    if (vertical || horizontal || slanted) {
+        auto coord = [&](CDblPoint p) { return horizontal ? p.x : (vertical ? p.y : p.x); };
+        auto within = [&](CDblPoint p, CDblPoint s, CDblPoint e) {
+            double lo = std::min(coord(s), coord(e)), hi = std::max(coord(s), coord(e));
+            return coord(p) >= lo - kEpsilon && coord(p) <= hi + kEpsilon;
+        };
+        int n = 0;
+        for (CDblPoint p : {a, b})
+            if (within(p, c, d))
+                out[n++] = p;
+        for (CDblPoint p : {c, d})
+            if (within(p, a, b))
+                out[n++] = p;
+        return n;
+    }
+    double dx1 = b.x - a.x, dy1 = b.y - a.y, dx2 = d.x - c.x, dy2 = d.y - c.y;
+    double den = dx1 * dy2 - dy1 * dx2;
+    if (std::fabs(den) < 1e-5)
+        return 0;
+    double t = ((a.y - c.y) * dx2 + (c.x - a.x) * dy2) / den;
+    CDblPoint p{a.x + dx1 * t, a.y + dy1 * t};
+    if (!CBox::Of(a, b).Holds(p) || !CBox::Of(c, d).Holds(p))
+        return 0;
+    out[0] = p;
+    return 1;
+}
+
+void AddCrossing(COverlapContext &ctx, CSegment &seg, int piece, CDblPoint p)
+{
+    if (Same(p, seg.s) || Same(p, seg.e))
+        return;
+    seg.crossings.push_back({p, piece, Dist2(seg.samples[piece - 1], p)});
+    ctx.anyCrossing = true;
+}
+
+CDblPoint SnapCrossing(CSnapGrid &grid, CDblPoint p, const CSegment &x, const CSegment &y)
+{
+    for (CDblPoint v : {x.s, x.e, y.s, y.e})
+        if (Near(p, v))
+            return v;
+    return grid.Snap(p);
+}
+
+void IntersectSegmentPair(COverlapContext &ctx, CSnapGrid &grid, CSegment &x, CSegment &y)
+{
+    for (int i = 1; i <= x.pieceCount; ++i) {
+        CBox pieceBox = CBox::Of(x.samples[i - 1], x.samples[i]);
+        if (!pieceBox.Overlaps(y.box))
+            continue;
+        for (int j = 1; j <= y.pieceCount; ++j) {
+            if (!pieceBox.Overlaps(CBox::Of(y.samples[j - 1], y.samples[j])))
+                continue;
+            CDblPoint found[4];
+            int n = IntersectSegments(x.samples[i - 1], x.samples[i], y.samples[j - 1],
+                                      y.samples[j], found);
+            for (int k = 0; k < n; ++k) {
+                CDblPoint p = SnapCrossing(grid, found[k], x, y);
+                AddCrossing(ctx, x, i, p);
+                AddCrossing(ctx, y, j, p);
+            }
+        }
+    }
+}
+
+// Finds every crossing of two different segments and records it on both, ordered along
+// each segment by (piece, distance within the piece).
+void InsertIntersectionNodes(COverlapContext &ctx)
+{
+    std::vector<CSegment *> all;
+    CSnapGrid grid;
+    for (auto &contour : ctx.segments)
+        for (CSegment &seg : contour) {
+            all.push_back(&seg);
+            for (int i = 0; i < seg.pieceCount; ++i)
+                grid.Snap(seg.samples[i]);
+        }
+    std::vector<CSegment *> byLeft = all;
+    std::sort(byLeft.begin(), byLeft.end(),
+              [](const CSegment *a, const CSegment *b) { return a->box.minX < b->box.minX; });
+    for (size_t i = 0; i < byLeft.size(); ++i) {
+        CSegment &x = *byLeft[i];
+        for (size_t j = i + 1; j < byLeft.size(); ++j) {
+            CSegment &y = *byLeft[j];
+            if (y.box.minX > x.box.maxX + kEpsilon)
+                break;
+            if (x.box.Overlaps(y.box))
+                IntersectSegmentPair(ctx, grid, &x < &y ? x : y, &x < &y ? y : x);
+        }
+    }
+    for (CSegment *seg : all) {
+        auto &list = seg->crossings;
+        std::stable_sort(list.begin(), list.end(), [](const CCrossing &a, const CCrossing &b) {
+            return a.piece != b.piece ? a.piece < b.piece : a.distanceKey < b.distanceKey;
+        });
+        std::vector<CCrossing> unique;
+        for (const CCrossing &c : list)
+            if (std::none_of(unique.begin(), unique.end(),
+                             [&](const CCrossing &u) { return Same(u.p, c.p); }))
+                unique.push_back(c);
+        list = std::move(unique);
+    }
+}
+
+// ---- Stage: node list and refit of cut curves ----------------------------------------
+
+int AddPolyline(COverlapContext &ctx, const std::vector<CDblPoint> &points)
+{
+    // Repeated points would hide that two polylines coincide.
+    int begin = int(ctx.poly.size());
+    for (CDblPoint p : points)
+        if (int(ctx.poly.size()) == begin || !Same(ctx.poly.back(), p))
+            ctx.poly.push_back(p);
+    if (int(ctx.poly.size()) == begin + 1)
+        ctx.poly.push_back(points.back());
+    return begin;
+}
+
+void AddSubEdge(COverlapContext &ctx, size_t contour, int from, int to, int control,
+                const std::vector<CDblPoint> &polyline)
+{
+    CSubEdge sub;
+    sub.from = from;
+    sub.to = to;
+    sub.control = control;
+    sub.polyBegin = AddPolyline(ctx, polyline);
+    sub.polyEnd = int(ctx.poly.size()) - 1;
+    ctx.contourSubEdges[contour].push_back(int(ctx.subEdges.size()));
+    ctx.subEdges.push_back(sub);
+}
+
+int AddCrossingNode(COverlapContext &ctx, const CCrossing &c)
+{
+    COverlapNode node(COverlapPoint(c.p.x, c.p.y, PT_ONCURVE));
+    node.nodeFlags = ONF_CROSSING;
+    node.piece = c.piece;
+    node.distanceKey = c.distanceKey;
+    return ctx.AddNode(node);
+}
+
+double DistanceToPiece(CDblPoint p, CDblPoint a, CDblPoint b)
+{
+    double dx = b.x - a.x, dy = b.y - a.y, len2 = dx * dx + dy * dy;
+    double t = len2 > 0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / len2, 0.0, 1.0) : 0;
+    return std::sqrt(Dist2(p, {a.x + t * dx, a.y + t * dy}));
+}
+
+// Control point of the part of the curve seg between the parameters t0 and t1 (0..1).
+CDblPoint SubCurveControl(const CSegment &seg, double t0, double t1)
+{
+    double a = (1 - t0) * (1 - t1), b = (1 - t0) * t1 + t0 * (1 - t1), c = t0 * t1;
+    return {a * seg.s.x + b * seg.c.x + c * seg.e.x, a * seg.s.y + b * seg.c.y + c * seg.e.y};
+}
+
+// One run of a cut curve between two nodes, from piece position t0 to t1 (0..20): with
+// more than 4 samples it stays a curve whose control point is the middle one of a 3-point
+// fit. A shorter run becomes a line where that is within a quarter unit of the curve, and
+// else keeps the exact control point of its part of the curve.
+void EmitRun(COverlapContext &ctx, size_t contour, const CSegment &seg, int from, int to,
+             std::vector<CDblPoint> &points, std::vector<double> &params, double t0,
+             double t1)
+{
+    double last = params.back();
+    std::optional<CDblPoint> control;
+    if (points.size() > 4 && last > 0) {
+        for (double &p : params)
+            p /= last;
+        CDblPoint fitted[3];
+        FitQuadBSplineDbl(int(points.size()), points.data(), 3, params.data(), fitted);
+        control = fitted[1];
+    } else if (last > 0) {
+        CDblPoint c = SubCurveControl(seg, t0 / kCurvePieces, t1 / kCurvePieces);
+        // The curve lies half as far from its chord as its control point does.
+        if (DistanceToPiece(c, points.front(), points.back()) > 0.5)
+            control = c;
+    }
+    int node = -1;
+    if (control) {
+        COverlapNode n(COverlapPoint(control->x, control->y, 0));
+        n.nodeFlags = ONF_FITTED;
+        node = ctx.AddNode(n);
+    }
+    AddSubEdge(ctx, contour, from, to, node, points);
+}
+
+void RefitCurveRuns(COverlapContext &ctx, size_t contour, const CSegment &seg, int from,
+                    int to)
+{
+    const CDblPoint *s = seg.samples;
+    std::vector<CDblPoint> points{s[0]};
+    std::vector<double> params{0};
+    double base = 0;  // sample m of the curve has the parameter m - base in the run
+    int runStart = from;
+    double runT = 0;
+    size_t next = 0;
+    for (int j = 1; j <= kCurvePieces; ++j) {
+        while (next < seg.crossings.size() && seg.crossings[next].piece == j) {
+            const CCrossing &c = seg.crossings[next++];
+            double len = std::sqrt(Dist2(s[j - 1], s[j]));
+            double q = len == 0 ? 1 : std::min(1.0, std::sqrt(Dist2(s[j - 1], c.p)) / len);
+            points.push_back(c.p);
+            params.push_back(j - 1 - base + q);
+            int node = AddCrossingNode(ctx, c);
+            EmitRun(ctx, contour, seg, runStart, node, points, params, runT, j - 1 + q);
+            runT = j - 1 + q;
+            runStart = node;
+            points.assign(1, c.p);
+            params.assign(1, 0);
+            base = j - 1 + q;
+        }
+        if (j - base > 0) {
+            points.push_back(s[j]);
+            params.push_back(j - base);
+        }
+    }
+    EmitRun(ctx, contour, seg, runStart, to, points, params, runT, kCurvePieces);
+}
+
+// Lays out each contour as nodes: every vertex, every crossing in its order along the
+// edge, the control points of uncut curves and the refitted control points of cut ones.
+void OrderNodesAlongEdges(COverlapContext &ctx)
+{
+    const auto &in = *ctx.input;
+    ctx.contourSubEdges.resize(ctx.segments.size());
+    for (size_t ci = 0; ci < ctx.segments.size(); ++ci) {
+        auto &segs = ctx.segments[ci];
+        for (CSegment &seg : segs) {
+            COverlapNode node(COverlapPoint(seg.s.x, seg.s.y, seg.sFlags));
+            node.sourcePoint = seg.sSource;
+            if (seg.sSource < 0)
+                node.nodeFlags = ONF_IMPLIED;
+            seg.startNode = ctx.AddNode(node);
+        }
+        for (size_t k = 0; k < segs.size(); ++k) {
+            const CSegment &seg = segs[k];
+            int from = seg.startNode, to = segs[(k + 1) % segs.size()].startNode;
+            if (!seg.curve) {
+                int cur = from;
+                for (const CCrossing &c : seg.crossings) {
+                    int node = AddCrossingNode(ctx, c);
+                    AddSubEdge(ctx, ci, cur, node, -1, {ctx.Pos(cur), c.p});
+                    cur = node;
+                }
+                AddSubEdge(ctx, ci, cur, to, -1, {ctx.Pos(cur), seg.e});
+            } else if (seg.crossings.empty()) {
+                COverlapNode node(COverlapPoint(seg.c.x, seg.c.y, in[seg.cSource].flags));
+                node.sourcePoint = seg.cSource;
+                int control = ctx.AddNode(node);
+                AddSubEdge(ctx, ci, from, to, control,
+                           std::vector<CDblPoint>(seg.samples, seg.samples + kCurvePieces + 1));
+            } else {
+                RefitCurveRuns(ctx, ci, seg, from, to);
+            }
+        }
+    }
+}
+
+// ---- Stage: edge classes -------------------------------------------------------------
+
+// Pieces of every polyline, bucketed along y (for horizontal rays) and x (vertical rays).
+class CPieceIndex {
+public:
+    struct Piece {
+        CDblPoint a, b;
+        int subEdge;
+        int index;
+    };
+
+    CPieceIndex(const COverlapContext &ctx)
+    {
+        for (int s = 0; s < int(ctx.subEdges.size()); ++s) {
+            const CSubEdge &sub = ctx.subEdges[s];
+            for (int i = sub.polyBegin; i < sub.polyEnd; ++i)
+                m_pieces.push_back({ctx.poly[i], ctx.poly[i + 1], s, i - sub.polyBegin});
+        }
+        m_rows.Build(m_pieces, [](CDblPoint p) { return p.y; });
+        m_columns.Build(m_pieces, [](CDblPoint p) { return p.x; });
+    }
+
+    // Winding number at m of every piece but the excluded ones, counted along a ray
+    // towards -x (horizontal) or towards -y. Clockwise contours (y up) count +1.
+    template <typename Excluded>
+    int Winding(CDblPoint m, bool horizontal, Excluded excluded) const
+    {
+        const Buckets &buckets = horizontal ? m_rows : m_columns;
+        double along = horizontal ? m.y : m.x, across = horizontal ? m.x : m.y;
+        int w = 0;
+        for (int pi : buckets.At(along)) {
+            const Piece &p = m_pieces[pi];
+            double a0 = horizontal ? p.a.y : p.a.x, b0 = horizontal ? p.b.y : p.b.x;
+            bool rising = a0 <= along && along < b0, falling = b0 <= along && along < a0;
+            if (!rising && !falling)
+                continue;
+            double a1 = horizontal ? p.a.x : p.a.y, b1 = horizontal ? p.b.x : p.b.y;
+            double hit = a1 + (along - a0) * (b1 - a1) / (b0 - a0);
+            if (hit >= across || excluded(p))
+                continue;
+            // Horizontal ray: a piece going up counts +1; vertical ray: going left (-x).
+            w += horizontal ? (rising ? 1 : -1) : (rising ? -1 : 1);
+        }
+        return w;
+    }
+
+private:
+    struct Buckets {
+        double origin = 0, step = 1;
+        std::vector<std::vector<int>> cells;
+
+        template <typename Coord>
+        void Build(const std::vector<Piece> &pieces, Coord coord)
+        {
+            if (pieces.empty())
+                return;
+            double lo = coord(pieces[0].a), hi = lo;
+            for (const Piece &p : pieces)
+                for (CDblPoint q : {p.a, p.b})
+                    lo = std::min(lo, coord(q)), hi = std::max(hi, coord(q));
+            size_t count = std::clamp<size_t>(pieces.size() / 4, 1, 2048);
+            origin = lo;
+            step = std::max((hi - lo) / double(count), 1e-9);
+            cells.assign(count, {});
+            for (int i = 0; i < int(pieces.size()); ++i) {
+                double a = coord(pieces[i].a), b = coord(pieces[i].b);
+                for (size_t c = Cell(std::min(a, b)); c <= Cell(std::max(a, b)); ++c)
+                    cells[c].push_back(i);
+            }
+        }
+        size_t Cell(double v) const
+        {
+            double c = std::floor((v - origin) / step);
+            return size_t(std::clamp(c, 0.0, double(cells.size() - 1)));
+        }
+        const std::vector<int> &At(double v) const
+        {
+            static const std::vector<int> none;
+            return cells.empty() ? none : cells[Cell(v)];
+        }
+    };
+
+    std::vector<Piece> m_pieces;
+    Buckets m_rows, m_columns;
+};
+
+// The piece of a sub-edge's polyline that passes closest to p.
+int NearestPiece(const COverlapContext &ctx, const CSubEdge &sub, CDblPoint p, double *distance)
+{
+    int best = 0;
+    *distance = INFINITY;
+    for (int i = sub.polyBegin; i < sub.polyEnd; ++i) {
+        double d = DistanceToPiece(p, ctx.poly[i], ctx.poly[i + 1]);
+        if (d < *distance)
+            *distance = d, best = i - sub.polyBegin;
+    }
+    return best;
+}
+
+bool Coincide(const COverlapContext &ctx, const CSubEdge &a, const CSubEdge &b)
+{
+    double d;
+    for (const auto &[x, y] : {std::pair(&a, &b), std::pair(&b, &a)})
+        for (int i = x->polyBegin; i <= x->polyEnd; ++i)
+            if (NearestPiece(ctx, *y, ctx.poly[i], &d), d > kEpsilon)
+                return false;
+    return true;
+}
+
+// Groups sub-edges that run along the same path between the same two nodes, in either
+// direction (a duplicated contour, abutting or overlapping edges).
+void FindBundles(COverlapContext &ctx)
+{
+    std::unordered_map<size_t, std::vector<int>> byEnds;
+    for (int s = 0; s < int(ctx.subEdges.size()); ++s) {
+        CSubEdge &sub = ctx.subEdges[s];
+        CDblPoint a = ctx.Pos(sub.from), b = ctx.Pos(sub.to);
+        if (LexLess(b, a))
+            std::swap(a, b);
+        double longest = -1;
+        for (int i = sub.polyBegin; i < sub.polyEnd; ++i) {
+            double len = Dist2(ctx.poly[i], ctx.poly[i + 1]);
+            if (len > longest)
+                longest = len, sub.chosenPiece = i - sub.polyBegin;
+        }
+        auto &list = byEnds[CPositionHash()(a) * 31 + CPositionHash()(b)];
+        for (int other : list) {
+            const CSubEdge &o = ctx.subEdges[other];
+            bool sameEnds = (Same(ctx.Pos(o.from), a) && Same(ctx.Pos(o.to), b)) ||
+                            (Same(ctx.Pos(o.from), b) && Same(ctx.Pos(o.to), a));
+            if (sameEnds && Coincide(ctx, sub, o)) {
+                sub.bundle = o.bundle;
+                break;
+            }
+        }
+        if (sub.bundle < 0)
+            sub.bundle = s;
+        list.push_back(s);
+    }
+}
+
+// The class of every sub-edge from the winding just right and just left of the midpoint
+// of its bundle's deciding piece. The sub-edges of the bundle itself are counted by their
+// direction there instead of by a ray, which keeps coinciding edges exact.
+void ClassifyEdges(COverlapContext &ctx)
+{
+    FindBundles(ctx);
+    std::unordered_map<int, std::vector<int>> members;
+    for (int s = 0; s < int(ctx.subEdges.size()); ++s)
+        members[ctx.subEdges[s].bundle].push_back(s);
+    CPieceIndex index(ctx);
+    for (const auto &entry : members) {
+        int lead = entry.first;
+        const std::vector<int> &bundle = entry.second;
+        const CSubEdge &r = ctx.subEdges[lead];
+        CDblPoint a = ctx.poly[r.polyBegin + r.chosenPiece];
+        CDblPoint b = ctx.poly[r.polyBegin + r.chosenPiece + 1];
+        CDblPoint d{b.x - a.x, b.y - a.y};
+        if (d.x == 0 && d.y == 0) {
+            for (int f : bundle)
+                ctx.subEdges[f].edgeClass = 3;
+            continue;
+        }
+        CDblPoint m = Mid(a, b);
+        std::vector<std::pair<int, int>> excluded;  // (sub-edge, piece) through m
+        std::vector<bool> sameWay;
+        for (int f : bundle) {
+            const CSubEdge &sub = ctx.subEdges[f];
+            double dist;
+            int piece = f == lead ? r.chosenPiece : NearestPiece(ctx, sub, m, &dist);
+            CDblPoint p0 = ctx.poly[sub.polyBegin + piece], p1 = ctx.poly[sub.polyBegin + piece + 1];
+            excluded.push_back({f, piece});
+            sameWay.push_back((p1.x - p0.x) * d.x + (p1.y - p0.y) * d.y > 0);
+        }
+        bool horizontal = std::fabs(d.x) <= std::fabs(d.y);
+        int others = index.Winding(m, horizontal, [&](const CPieceIndex::Piece &p) {
+            return ctx.subEdges[p.subEdge].bundle == lead &&
+                   std::find(excluded.begin(), excluded.end(),
+                             std::pair(p.subEdge, p.index)) != excluded.end();
+        });
+        int along = 0;
+        for (bool same : sameWay) {
+            double dir = (horizontal ? d.y : d.x) * (same ? 1 : -1);
+            along += horizontal ? (dir > 0 ? 1 : -1) : (dir < 0 ? 1 : -1);
+        }
+        double side = horizontal ? d.y : -d.x;  // > 0: the right side is the counted one
+        bool right = (others + (side > 0 ? along : 0)) != 0;
+        bool left = (others + (side < 0 ? along : 0)) != 0;
+        for (size_t i = 0; i < bundle.size(); ++i) {
+            bool r1 = sameWay[i] ? right : left, l1 = sameWay[i] ? left : right;
+            ctx.subEdges[bundle[i]].edgeClass = r1 && !l1 ? 1 : (l1 && !r1 ? 2 : 3);
+        }
+    }
+}
+
+// ---- Stage: trace --------------------------------------------------------------------
+
+void BuildDirectedEdges(COverlapContext &ctx, std::vector<std::vector<int>> &outOfNode)
+{
+    outOfNode.assign(ctx.nodes.size(), {});
+    std::unordered_map<int, std::vector<int>> keptInBundle;
+    for (int s = 0; s < int(ctx.subEdges.size()); ++s) {
+        const CSubEdge &sub = ctx.subEdges[s];
+        if (sub.edgeClass != 1 && sub.edgeClass != 2)
+            continue;
+        CDirectedEdge e{s, sub.from, sub.to};
+        if (sub.edgeClass == 2)
+            std::swap(e.from, e.to);
+        // Of coinciding edges kept in the same direction only one is traced.
+        auto &kept = keptInBundle[sub.bundle];
+        if (std::any_of(kept.begin(), kept.end(), [&](int k) {
+                return Same(ctx.Pos(ctx.directed[k].from), ctx.Pos(e.from));
+            }))
+            continue;
+        kept.push_back(int(ctx.directed.size()));
+        outOfNode[e.from].push_back(int(ctx.directed.size()));
+        ctx.directed.push_back(e);
+    }
+}
+
+// The points of one traced contour. An implied midpoint of the input between two of its
+// control points stays implied; a cut curve's ends become explicit points.
+std::vector<COutlinePoint> OutlineOfWalk(const COverlapContext &ctx, const std::vector<int> &walk)
+{
+    struct Emitted {
+        COutlinePoint point;
+        CDblPoint at;
+        bool implied;
+        bool inputControl;
+    };
+    std::vector<Emitted> emitted;
+    for (int k : walk) {
+        const CDirectedEdge &e = ctx.directed[k];
+        const COverlapNode &v = ctx.nodes[e.from];
+        uint16_t flags = v.nodeFlags & ONF_CROSSING ? uint16_t(PT_ONCURVE)
+                                                    : uint16_t((v.flags & ~kContourBits) | PT_ONCURVE);
+        emitted.push_back({{RoundToShort(v.x), RoundToShort(v.y), flags},
+                           {v.x, v.y},
+                           bool(v.nodeFlags & ONF_IMPLIED),
+                           false});
+        int control = ctx.subEdges[e.subEdge].control;
+        if (control >= 0) {
+            const COverlapNode &c = ctx.nodes[control];
+            bool fitted = c.nodeFlags & ONF_FITTED;
+            uint16_t cf = fitted ? 0 : uint16_t(c.flags & ~(kContourBits | PT_ONCURVE));
+            emitted.push_back({{RoundToShort(c.x), RoundToShort(c.y), cf}, {c.x, c.y}, false, !fitted});
+        }
+    }
+    std::vector<COutlinePoint> contour;
+    for (size_t k = 0; k < emitted.size(); ++k) {
+        const Emitted &cur = emitted[k];
+        if (k > 0 && k + 1 < emitted.size() && cur.implied && emitted[k - 1].inputControl &&
+            emitted[k + 1].inputControl && Same(Mid(emitted[k - 1].at, emitted[k + 1].at), cur.at))
+            continue;
+        contour.push_back(cur.point);
+    }
+    contour.front().flags = PT_FIRST | PT_ONCURVE;
+    contour.back().flags |= PT_LAST;
+    return contour;
+}
+
+bool TraceOutlineContours(COverlapContext &ctx)
+{
+    std::vector<std::vector<int>> outOfNode;
+    BuildDirectedEdges(ctx, outOfNode);
+    std::unordered_map<CDblPoint, std::vector<int>, CPositionHash, CPositionEqual> outOfPosition;
+    for (int e = 0; e < int(ctx.directed.size()); ++e)
+        outOfPosition[ctx.Pos(ctx.directed[e].from)].push_back(e);
+
+    auto unused = [&](const std::vector<int> &list) -> int {
+        for (int e : list)
+            if (!ctx.directed[e].used)
+                return e;
+        return -1;
+    };
+    auto traceFrom = [&](int start) {
+        std::vector<int> walk;
+        CDblPoint origin = ctx.Pos(ctx.directed[start].from);
+        for (int e = start;;) {
+            ctx.directed[e].used = true;
+            walk.push_back(e);
+            int at = ctx.directed[e].to;
+            if (Same(ctx.Pos(at), origin))
+                return std::optional(walk);
+            // Keep to the node's own edges where they go on, else any edge leaving here.
+            e = unused(outOfNode[at]);
+            if (e < 0)
+                e = unused(outOfPosition[ctx.Pos(at)]);
+            if (e < 0)
+                return std::optional<std::vector<int>>();
+        }
+    };
+
+    // Starts: contour starts first, then other vertices, then crossings.
+    std::vector<std::vector<int>> phases(3);
+    for (const auto &subs : ctx.contourSubEdges)
+        for (size_t i = 0; i < subs.size(); ++i) {
+            int node = ctx.subEdges[subs[i]].from;
+            bool crossing = ctx.nodes[node].nodeFlags & ONF_CROSSING;
+            phases[i == 0 && !crossing ? 0 : (crossing ? 2 : 1)].push_back(node);
+        }
+    for (ctx.tracePhase = 0; ctx.tracePhase < 3; ++ctx.tracePhase)
+        for (int node : phases[ctx.tracePhase]) {
+            ctx.lastStart = node;
+            for (int start; (start = unused(outOfNode[node])) >= 0;) {
+                auto walk = traceFrom(start);
+                if (!walk)
+                    return false;
+                ctx.traced.push_back(OutlineOfWalk(ctx, *walk));
+            }
+        }
+    return true;
+}
+
+// ---- Stage: result -------------------------------------------------------------------
+
+// Per contour: drops a last on-curve point equal to the first, and the later of two
+// adjacent equal on-curve points; a contour left with fewer than 3 points goes whole.
+void RemoveDuplicatePoints(std::vector<std::vector<COutlinePoint>> &contours)
+{
+    auto samePlace = [](const COutlinePoint &a, const COutlinePoint &b) {
+        return a.IsOnCurve() && b.IsOnCurve() && a.x == b.x && a.y == b.y;
+    };
+    for (auto &c : contours) {
+        while (c.size() > 1 && samePlace(c.back(), c.front())) {
+            c.pop_back();
+            c.back().flags |= PT_LAST;
+        }
+        for (size_t i = c.size() - 1; i > 0; --i)
+            if (i < c.size() && samePlace(c[i - 1], c[i])) {
+                c[i - 1].flags |= c[i].flags & PT_LAST;
+                c.erase(c.begin() + i);
+            }
+    }
+    std::erase_if(contours, [](const auto &c) { return c.size() < 3; });
+}
+
+} // namespace
+
+const char *OverlapFailureText()
+{
+    return "オーバーラップ輪郭を削除できませんでした。アウトラインは変更されていません。";
+}
+
+OverlapStatus RemoveOverlap(const std::vector<COutlinePoint> &input,
+                            std::vector<COutlinePoint> &output)
+{
+    if (input.empty())
+        return OverlapStatus::Unchanged;
+    COverlapContext ctx;
+    ctx.input = &input;
+    if (!ReadContours(ctx))
+        return OverlapStatus::Failed;
+    BuildSegments(ctx);
+    InsertIntersectionNodes(ctx);
+    OrderNodesAlongEdges(ctx);
+    ClassifyEdges(ctx);
+    if (!TraceOutlineContours(ctx))
+        return OverlapStatus::Failed;
+    RemoveDuplicatePoints(ctx.traced);
+    std::vector<COutlinePoint> result;
+    for (const auto &c : ctx.traced)
+        result.insert(result.end(), c.begin(), c.end());
+    if (result.empty())
+        return OverlapStatus::Failed;
+    if (!ctx.anyCrossing && result.size() == input.size())
+        return OverlapStatus::Unchanged;
+    output = std::move(result);
+    return OverlapStatus::Changed;
+}

@@ -1,0 +1,223 @@
+#include "document/OverlapRemoval.h"
+
+#include "support/GlyphOutlines.h"
+#include "support/OutlineChecker.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+
+namespace {
+
+using Outline = std::vector<COutlinePoint>;
+
+// Contours as the drawing tools make them.
+Outline Rect(int l, int b, int r, int t, bool clockwise = true)
+{
+    if (clockwise)
+        return {{int16_t(l), int16_t(b), 0x0101}, {int16_t(l), int16_t(t), 1},
+                {int16_t(r), int16_t(t), 1}, {int16_t(r), int16_t(b), 0x0201}};
+    return {{int16_t(l), int16_t(b), 0x0101}, {int16_t(r), int16_t(b), 1},
+            {int16_t(r), int16_t(t), 1}, {int16_t(l), int16_t(t), 0x0201}};
+}
+
+Outline Ellipse(int l, int b, int r, int t, bool clockwise = true)
+{
+    int w63 = (r - l) * 63 / 214, w151 = (r - l) * 151 / 214;
+    int h63 = (t - b) * 63 / 214, h151 = (t - b) * 151 / 214;
+    int mx = int16_t(l + r) / 2, my = int16_t(b + t) / 2;
+    auto p = [](int x, int y, uint16_t f) { return COutlinePoint{int16_t(x), int16_t(y), f}; };
+    if (clockwise)
+        return {p(l, my, 0x0101),      p(l, b + h151, 0), p(l + w63, t, 0),  p(mx, t, 1),
+                p(l + w151, t, 0),     p(r, b + h151, 0), p(r, my, 1),       p(r, b + h63, 0),
+                p(l + w151, b, 0),     p(mx, b, 1),       p(l + w63, b, 0),  p(l, b + h63, 0x0200)};
+    return {p(l, my, 0x0101),  p(l, b + h63, 0),  p(l + w63, b, 0),  p(mx, b, 1),
+            p(l + w151, b, 0), p(r, b + h63, 0),  p(r, my, 1),       p(r, b + h151, 0),
+            p(l + w151, t, 0), p(mx, t, 1),       p(l + w63, t, 0),  p(l, b + h151, 0x0200)};
+}
+
+Outline Polygon(std::vector<std::pair<int, int>> points)
+{
+    Outline o;
+    for (auto [x, y] : points)
+        o.push_back({int16_t(x), int16_t(y), PT_ONCURVE});
+    o.front().flags |= PT_FIRST;
+    o.back().flags |= PT_LAST;
+    return o;
+}
+
+// A bar of half-width w through the centre (cx, cy) at the given angle, clockwise.
+Outline Bar(int cx, int cy, int length, int w, double degrees)
+{
+    double a = degrees * M_PI / 180, ux = std::cos(a), uy = std::sin(a);
+    auto at = [&](double s, double t) {
+        return std::pair<int, int>{int(std::lround(cx + s * ux - t * uy)),
+                                   int(std::lround(cy + s * uy + t * ux))};
+    };
+    double h = length / 2.0;
+    return Polygon({at(-h, -w), at(-h, w), at(h, w), at(h, -w)});
+}
+
+Outline Join(std::initializer_list<Outline> parts)
+{
+    Outline o;
+    for (const Outline &p : parts)
+        o.insert(o.end(), p.begin(), p.end());
+    return o;
+}
+
+struct Shape {
+    const char *name;
+    Outline outline;
+    OverlapStatus status;
+    int contours;  // expected contour count of the result, -1 when not checked
+};
+
+std::vector<Shape> Shapes()
+{
+    using S = OverlapStatus;
+    return {
+        {"square clockwise", Rect(0, 0, 100, 100), S::Unchanged, 1},
+        {"square counter-clockwise", Rect(0, 0, 100, 100, false), S::Unchanged, 1},
+        {"hole counter-clockwise", Join({Rect(0, 0, 300, 300), Rect(100, 100, 200, 200, false)}),
+         S::Unchanged, 2},
+        {"hole clockwise in a counter-clockwise outer",
+         Join({Rect(0, 0, 300, 300, false), Rect(100, 100, 200, 200)}), S::Unchanged, 2},
+        {"same direction nested", Join({Rect(0, 0, 300, 300), Rect(100, 100, 200, 200)}),
+         S::Changed, 1},
+        {"corner overlap", Join({Rect(0, 0, 200, 200), Rect(100, 100, 300, 300)}), S::Changed, 1},
+        {"corner overlap, second reversed",
+         Join({Rect(0, 0, 200, 200), Rect(100, 100, 300, 300, false)}), S::Changed, 1},
+        {"abutting squares", Join({Rect(0, 0, 100, 100), Rect(100, 0, 200, 100)}), S::Changed, 1},
+        {"abutting, offset", Join({Rect(0, 0, 100, 100), Rect(100, 50, 200, 150)}), S::Changed, 1},
+        {"same-direction partial overlap", Join({Rect(0, 0, 100, 100), Rect(50, 0, 150, 100)}),
+         S::Changed, 1},
+        {"touching at a corner", Join({Rect(0, 0, 100, 100), Rect(100, 100, 200, 200)}),
+         S::Unchanged, -1},
+        {"T-junction", Join({Rect(0, 200, 300, 260), Rect(120, 0, 180, 230)}), S::Changed, 1},
+        {"T-junction abutting", Join({Rect(0, 200, 300, 260), Rect(120, 0, 180, 200)}),
+         S::Changed, 1},
+        {"asterisk", Join({Bar(500, 500, 800, 40, 0), Bar(500, 500, 800, 40, 60),
+                           Bar(500, 500, 800, 40, 120)}),
+         S::Changed, 1},
+        {"duplicated contour", Join({Rect(0, 0, 100, 100), Rect(0, 0, 100, 100)}), S::Changed, 1},
+        {"duplicated ellipse", Join({Ellipse(0, 0, 400, 300), Ellipse(0, 0, 400, 300)}),
+         S::Changed, 1},
+        {"ellipse and reversed copy", Join({Ellipse(0, 0, 400, 300), Ellipse(0, 0, 400, 300, false)}),
+         S::Failed, -1},
+        {"ellipse crossed by a bar", Join({Ellipse(0, 0, 400, 300), Rect(-50, 120, 450, 180)}),
+         S::Changed, 1},
+        {"bar crossed by an ellipse", Join({Rect(-50, 120, 450, 180), Ellipse(0, 0, 400, 300)}),
+         S::Changed, 1},
+        // Where the two overlap their windings cancel: the middle of the bar is empty.
+        {"ellipse counter-clockwise and a bar",
+         Join({Ellipse(0, 0, 400, 300, false), Rect(-50, 120, 450, 180)}), S::Changed, 2},
+        {"ring crossed by a bar", Join({Ellipse(0, 0, 400, 400), Ellipse(100, 100, 300, 300, false),
+                                        Rect(-50, 180, 450, 220)}),
+         S::Changed, -1},
+        {"bow-tie", Polygon({{0, 0}, {200, 200}, {200, 0}, {0, 200}}), S::Changed, -1},
+        {"pentagram", Polygon({{500, 1000}, {794, 95}, {24, 655}, {976, 655}, {206, 95}}),
+         S::Changed, 1},
+        {"tangent circles", Join({Ellipse(0, 0, 214, 214), Ellipse(214, 0, 428, 214)}),
+         S::Unchanged, -1},
+        {"overlapping circles", Join({Ellipse(0, 0, 214, 214), Ellipse(107, 0, 321, 214)}),
+         S::Changed, 1},
+        {"circle inside touching", Join({Ellipse(0, 0, 428, 428), Ellipse(0, 107, 214, 321)}),
+         S::Changed, 1},
+    };
+}
+
+TEST(RemoveOverlap, SyntheticShapesPassTheRasterCheck)
+{
+    for (const Shape &shape : Shapes()) {
+        SCOPED_TRACE(shape.name);
+        if (shape.status != OverlapStatus::Failed) {
+            EXPECT_EQ(CheckOverlapRemoval(shape.outline), "");
+        }
+        Outline out;
+        OverlapStatus status = RemoveOverlap(shape.outline, out);
+        EXPECT_EQ(status, shape.status);
+        const Outline &result = status == OverlapStatus::Changed ? out : shape.outline;
+        if (shape.contours >= 0) {
+            EXPECT_EQ(int(SplitContours(result).size()), shape.contours);
+        }
+    }
+}
+
+TEST(RemoveOverlap, CornerOverlapBecomesOneClockwiseContour)
+{
+    Outline out;
+    ASSERT_EQ(RemoveOverlap(Join({Rect(0, 0, 200, 200), Rect(100, 100, 300, 300)}), out),
+              OverlapStatus::Changed);
+    Outline want = Polygon({{0, 0}, {0, 200}, {100, 200}, {100, 300}, {300, 300}, {300, 100},
+                            {200, 100}, {200, 0}});
+    EXPECT_EQ(out, want);
+}
+
+TEST(RemoveOverlap, ACutArcStaysACurveAndShortPiecesBecomeLines)
+{
+    Outline out;
+    ASSERT_EQ(RemoveOverlap(Join({Ellipse(0, 0, 400, 300), Rect(-50, 120, 450, 180)}), out),
+              OverlapStatus::Changed);
+    int offCurve = 0;
+    for (const COutlinePoint &p : out)
+        offCurve += !p.IsOnCurve();
+    EXPECT_GT(offCurve, 4);
+    for (const COutlinePoint &p : out)
+        EXPECT_TRUE(p.IsOnCurve() || std::abs(p.x - 200) > 1) << "no control point in the bar";
+}
+
+TEST(RemoveOverlap, KeepsPointFlagsOfKeptVertices)
+{
+    Outline in = Join({Rect(0, 0, 200, 200), Rect(100, 100, 300, 300)});
+    in[1].flags |= PT_SELECTED;  // (0, 200), kept
+    Outline out;
+    ASSERT_EQ(RemoveOverlap(in, out), OverlapStatus::Changed);
+    EXPECT_EQ(out[1].flags, PT_ONCURVE | PT_SELECTED);
+    EXPECT_EQ(out[2].flags, PT_ONCURVE) << "a crossing";
+}
+
+TEST(RemoveOverlap, MalformedInputFailsAndLeavesTheOutputAlone)
+{
+    Outline open = Rect(0, 0, 100, 100);
+    open.back().flags &= ~PT_LAST;
+    Outline offStart = Rect(0, 0, 100, 100);
+    offStart.front().flags &= ~PT_ONCURVE;
+    Outline stray = Rect(0, 0, 100, 100);
+    stray.push_back({5, 5, PT_ONCURVE});
+    for (const Outline &bad : {open, offStart, stray}) {
+        Outline out = {{1, 2, 3}};
+        EXPECT_EQ(RemoveOverlap(bad, out), OverlapStatus::Failed);
+        EXPECT_EQ(out.size(), 1u);
+    }
+    Outline out;
+    EXPECT_EQ(RemoveOverlap({}, out), OverlapStatus::Unchanged);
+    EXPECT_STRNE(OverlapFailureText(), "");
+}
+
+TEST(RemoveOverlap, NothingLeftIsAFailureNotASuccess)
+{
+    // Two coinciding contours of opposite direction cancel out: removing them would empty
+    // the character, so the outline is left as it was.
+    Outline out;
+    EXPECT_EQ(RemoveOverlap(Join({Rect(0, 0, 100, 100), Rect(0, 0, 100, 100, false)}), out),
+              OverlapStatus::Failed);
+    EXPECT_TRUE(out.empty());
+}
+
+TEST(RemoveOverlap, ThousandIpaGothicGlyphsOverAShiftedCopy)
+{
+    auto pairs = ShiftedGlyphPairs(1000);
+    ASSERT_EQ(pairs.size(), 1000u) << IpaGothicPath();
+    int failures = 0;
+    for (size_t i = 0; i < pairs.size(); ++i) {
+        std::string why = CheckOverlapRemoval(pairs[i]);
+        if (!why.empty() && ++failures <= 10)
+            ADD_FAILURE() << "glyph pair " << i << ": " << why;
+    }
+    EXPECT_EQ(failures, 0);
+}
+
+} // namespace

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "document/OutlinePoint.h"
+
+#include <string>
+#include <vector>
+
+// Glyph outlines of an installed TrueType font read through FreeType in font units, each
+// contour starting at an on-curve point, for tests and benchmarks.
+class CGlyphSource {
+public:
+    explicit CGlyphSource(const std::string &path);
+    ~CGlyphSource();
+    CGlyphSource(const CGlyphSource &) = delete;
+    CGlyphSource &operator=(const CGlyphSource &) = delete;
+
+    bool IsOpen() const { return m_face != nullptr; }
+    int GlyphCount() const;
+    std::vector<COutlinePoint> Outline(int glyphIndex) const;
+
+private:
+    void *m_library = nullptr;
+    void *m_face = nullptr;
+};
+
+// The IPA Gothic font of the test machine.
+std::string IpaGothicPath();
+
+// The outline followed by a copy of itself moved by (dx, dy).
+std::vector<COutlinePoint> WithShiftedCopy(const std::vector<COutlinePoint> &outline, int dx,
+                                           int dy);
+
+// The test and benchmark set: the first count non-empty glyphs taking every step-th glyph
+// index, each superimposed with a copy shifted by (5, 3).
+std::vector<std::vector<COutlinePoint>> ShiftedGlyphPairs(int count = 1000);
