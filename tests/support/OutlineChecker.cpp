@@ -54,8 +54,8 @@ struct Grid {
     }
 };
 
-std::vector<uint8_t> RenderNonzero(FT_Library lib, const std::vector<COutlinePoint> &outline,
-                                   const Grid &g)
+std::vector<uint8_t> Render(FT_Library lib, const std::vector<COutlinePoint> &outline,
+                            const Grid &g, bool evenOdd = false)
 {
     std::vector<uint8_t> filled(size_t(g.w) * g.h, 0);
     if (outline.empty())
@@ -77,7 +77,7 @@ std::vector<uint8_t> RenderNonzero(FT_Library lib, const std::vector<COutlinePoi
     o.points = points.data();
     o.tags = tags.data();
     o.contours = ends.data();
-    o.flags = FT_OUTLINE_NONE;  // nonzero winding
+    o.flags = evenOdd ? FT_OUTLINE_EVEN_ODD_FILL : FT_OUTLINE_NONE;
     int pitch = (g.w + 7) / 8;
     std::vector<unsigned char> bits(size_t(pitch) * g.h, 0);
     FT_Bitmap bm{};
@@ -197,12 +197,12 @@ std::string CheckOutlineFlags(const std::vector<COutlinePoint> &outline)
 std::string CompareOutlineRasters(const std::vector<COutlinePoint> &input,
                                   const std::vector<COutlinePoint> &output, double bandUnits)
 {
-    return CompareOutlineRasters(input, output, bandUnits, true);
+    return CompareOutlineRasters(input, output, bandUnits, true, false);
 }
 
 std::string CompareOutlineRasters(const std::vector<COutlinePoint> &input,
                                   const std::vector<COutlinePoint> &output, double bandUnits,
-                                  bool clockwise)
+                                  bool clockwise, bool evenOddOutput)
 {
     auto inLines = Polylines(input), outLines = Polylines(output);
     double x0 = 1e9, y0 = 1e9, x1 = -1e9, y1 = -1e9;
@@ -227,7 +227,7 @@ std::string CompareOutlineRasters(const std::vector<COutlinePoint> &input,
     FT_Library lib;
     if (FT_Init_FreeType(&lib))
         return "FreeType would not start";
-    auto fillIn = RenderNonzero(lib, input, g), fillOut = RenderNonzero(lib, output, g);
+    auto fillIn = Render(lib, input, g), fillOut = Render(lib, output, g, evenOddOutput);
     FT_Done_FreeType(lib);
     auto winding = Winding(outLines, g);
     std::vector<uint8_t> band(size_t(g.w) * g.h, 0);
@@ -246,7 +246,7 @@ std::string CompareOutlineRasters(const std::vector<COutlinePoint> &input,
                     firstDiff = g.Center(c, r);
                 (fillIn[i] ? lost : gained)++;
             }
-            int w = winding[i];
+            int w = evenOddOutput ? winding[i] & 1 : winding[i];
             if (clockwise ? (w < 0 || w > 1) : (w < -1 || w > 1)) {
                 if (overlapped == 0)
                     firstOverlap = g.Center(c, r);
@@ -271,7 +271,7 @@ std::string CheckOverlapRemoval(const std::vector<COutlinePoint> &input)
         return "removal failed";
     const auto &result = status == OverlapStatus::Changed ? out : input;
     std::string why = CheckOutlineFlags(result);
-    why += CompareOutlineRasters(input, result, 2.0, status == OverlapStatus::Changed);
+    why += CompareOutlineRasters(input, result, 2.0, status == OverlapStatus::Changed, false);
     std::vector<COutlinePoint> again;
     OverlapStatus second = RemoveOverlap(result, again);
     if (second == OverlapStatus::Failed)

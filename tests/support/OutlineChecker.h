@@ -17,10 +17,11 @@ std::string CompareOutlineRasters(const std::vector<COutlinePoint> &input,
                                   const std::vector<COutlinePoint> &output,
                                   double bandUnits = 2.0);
 // The same; with clockwise false a winding of -1 passes too (an outline kept as it was,
-// whose contours may run either way).
+// whose contours may run either way). With evenOddOutput the output is filled and its
+// winding counted even-odd (for results of tools that mean that fill).
 std::string CompareOutlineRasters(const std::vector<COutlinePoint> &input,
                                   const std::vector<COutlinePoint> &output, double bandUnits,
-                                  bool clockwise);
+                                  bool clockwise, bool evenOddOutput);
 
 // Runs the removal on input and checks the result: flags, rasters, and that a second run
 // changes nothing. Empty when all hold; else what failed.

@@ -1,0 +1,152 @@
+// Overlap removal on 1,000 IPA Gothic glyphs, each over a copy of itself shifted by (5, 3):
+// time per glyph of RemoveOverlap, and beside it FontForge's removeOverlap and Skia's path
+// ops simplify on the same outlines, every result checked with the raster checker of the
+// tests. Run through bench/overlap-bench.sh, which installs the peers.
+//
+// Usage: bench_overlap [WORK_DIR [PATHKIT_NODE_MODULES]]
+
+#include "document/OverlapRemoval.h"
+#include "support/GlyphOutlines.h"
+#include "support/OutlineChecker.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+using Outline = std::vector<COutlinePoint>;
+
+void WriteGlyphs(const std::string &path, const std::vector<Outline> &glyphs)
+{
+    std::ofstream out(path);
+    for (const Outline &g : glyphs) {
+        out << "G " << g.size() << "\n";
+        for (const COutlinePoint &p : g)
+            out << p.x << " " << p.y << " " << p.flags << "\n";
+    }
+}
+
+std::vector<Outline> ReadGlyphs(const std::string &path)
+{
+    std::vector<Outline> glyphs;
+    std::ifstream in(path);
+    std::string tag;
+    size_t n;
+    while (in >> tag >> n) {
+        Outline g;
+        for (size_t i = 0; i < n; ++i) {
+            int x, y, f;
+            in >> x >> y >> f;
+            g.push_back({int16_t(x), int16_t(y), uint16_t(f)});
+        }
+        glyphs.push_back(std::move(g));
+    }
+    return glyphs;
+}
+
+// Checks results against the inputs; a peer's contours may run either way.
+int CountFailures(const char *who, const std::vector<Outline> &inputs,
+                  const std::vector<Outline> &results, bool ours, bool evenOdd = false)
+{
+    int failures = 0;
+    for (size_t i = 0; i < inputs.size(); ++i) {
+        std::string why;
+        if (i >= results.size())
+            why = "no result";
+        else if (ours)
+            why = CheckOverlapRemoval(inputs[i]);
+        else
+            why = CheckOutlineFlags(results[i]) +
+                  CompareOutlineRasters(inputs[i], results[i], 2.0, false, evenOdd);
+        if (!why.empty() && ++failures <= 5)
+            std::printf("  %s glyph pair %zu: %s\n", who, i, why.c_str());
+    }
+    return failures;
+}
+
+std::string RunPeer(const std::string &command)
+{
+    std::string output;
+    if (FILE *p = popen(command.c_str(), "r")) {
+        char buf[256];
+        while (std::fgets(buf, sizeof buf, p))
+            output = buf;
+        pclose(p);
+    }
+    while (!output.empty() && (output.back() == '\n' || output.back() == '\r'))
+        output.pop_back();
+    return output;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    std::string work = argc > 1 ? argv[1] : ".";
+    std::string modules = argc > 2 ? argv[2] : "";
+    std::vector<Outline> inputs = ShiftedGlyphPairs(1000);
+    std::printf("%zu glyph pairs from %s\n", inputs.size(), IpaGothicPath().c_str());
+
+    std::vector<Outline> ours(inputs.size());
+    double best = 1e30;
+    for (int round = 0; round < 5; ++round) {
+        auto start = std::chrono::steady_clock::now();
+        for (size_t i = 0; i < inputs.size(); ++i) {
+            Outline out;
+            if (RemoveOverlap(inputs[i], out) != OverlapStatus::Changed)
+                out = inputs[i];
+            ours[i] = std::move(out);
+        }
+        std::chrono::duration<double, std::milli> ms = std::chrono::steady_clock::now() - start;
+        best = std::min(best, ms.count());
+    }
+    std::printf("%-28s %8.4f ms/glyph\n", "Kalmio RemoveOverlap", best / inputs.size());
+    int failures = CountFailures("Kalmio", inputs, ours, true);
+    std::printf("%-28s %d of %zu glyphs fail the checker\n", "", failures, inputs.size());
+
+    std::string in = work + "/overlap-input.txt";
+    WriteGlyphs(in, inputs);
+    std::string dir = KALMIO_BENCH_DIR;
+    struct Peer {
+        const char *name;
+        std::string command;
+        std::string result;
+    } peers[] = {
+        {"FontForge removeOverlap",
+         "/usr/bin/python3 " + dir + "/overlap/fontforge_remove_overlap.py " + in + " " + work +
+             "/overlap-fontforge.txt 2>/dev/null",
+         work + "/overlap-fontforge.txt"},
+        {"Skia pathkit simplify",
+         "node " + dir + "/overlap/skia_simplify.js " + in + " " + work + "/overlap-skia.txt " +
+             modules + " 2>/dev/null",
+         work + "/overlap-skia.txt"},
+    };
+    for (const Peer &peer : peers) {
+        if (std::string(peer.name).find("Skia") != std::string::npos && modules.empty()) {
+            std::printf("%-28s (pathkit-wasm not installed)\n", peer.name);
+            continue;
+        }
+        std::remove(peer.result.c_str());
+        std::string ms = RunPeer(peer.command);
+        if (ms.empty()) {
+            std::printf("%-28s (did not run)\n", peer.name);
+            continue;
+        }
+        std::printf("%-28s %8s ms/glyph\n", peer.name, ms.c_str());
+        auto results = ReadGlyphs(peer.result);
+        int peerFailures = CountFailures(peer.name, inputs, results, false);
+        std::printf("%-28s %d of %zu glyphs fail the checker\n", "", peerFailures, inputs.size());
+        if (peerFailures) {
+            // Skia's simplify means its result for even-odd fill; TrueType fills nonzero.
+            int evenOdd = CountFailures("  even-odd", inputs, results, false, true);
+            std::printf("%-28s %d of %zu fail when the result is filled even-odd\n", "", evenOdd,
+                        inputs.size());
+        }
+    }
+    return 0;
+}
