@@ -5,9 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <optional>
-#include <unordered_map>
+#include <tuple>
 
 // The removal works on the arrangement of the flattened outline (every curve in 20 pieces):
 // edges are cut where they cross, each piece between cuts is classified by the nonzero
@@ -100,44 +99,32 @@ struct CDirectedEdge {
     bool used = false;
 };
 
-struct CPositionHash {
-    size_t operator()(const CDblPoint &p) const
-    {
-        uint64_t a, b;
-        double x = p.x + 0.0, y = p.y + 0.0;  // -0 and 0 are one position
-        std::memcpy(&a, &x, 8);
-        std::memcpy(&b, &y, 8);
-        return size_t(a * 0x9E3779B97F4A7C15ull ^ (b + 0x632BE59BD9B4E019ull + (a << 6)));
-    }
-};
-struct CPositionEqual {
-    bool operator()(const CDblPoint &a, const CDblPoint &b) const { return Same(a, b); }
-};
-
-// Positions of vertices and crossings, so that a new crossing within one epsilon of a
-// known position takes that position exactly.
+// Positions of vertices, curve samples and crossings, so that a new crossing within one
+// epsilon of a known position takes that position exactly.
 class CSnapGrid {
 public:
+    void AddFixed(CDblPoint p) { m_fixed.push_back(p); }
+    void Seal()
+    {
+        std::sort(m_fixed.begin(), m_fixed.end(),
+                  [](CDblPoint a, CDblPoint b) { return a.x < b.x; });
+    }
     CDblPoint Snap(CDblPoint p)
     {
-        int64_t cx = Cell(p.x), cy = Cell(p.y);
-        for (int64_t dx = -1; dx <= 1; ++dx)
-            for (int64_t dy = -1; dy <= 1; ++dy) {
-                auto it = m_cells.find(Key(cx + dx, cy + dy));
-                if (it == m_cells.end())
-                    continue;
-                for (const CDblPoint &q : it->second)
-                    if (Near(p, q))
-                        return q;
-            }
-        m_cells[Key(cx, cy)].push_back(p);
+        auto it = std::lower_bound(m_fixed.begin(), m_fixed.end(), p.x - kEpsilon,
+                                   [](CDblPoint a, double x) { return a.x < x; });
+        for (; it != m_fixed.end() && it->x <= p.x + kEpsilon; ++it)
+            if (Near(p, *it))
+                return *it;
+        for (CDblPoint q : m_crossings)
+            if (Near(p, q))
+                return q;
+        m_crossings.push_back(p);
         return p;
     }
 
 private:
-    static int64_t Cell(double v) { return int64_t(std::floor(v / 0.5)); }
-    static uint64_t Key(int64_t x, int64_t y) { return uint64_t(x) * 0x100000001B3ull ^ uint64_t(y); }
-    std::unordered_map<uint64_t, std::vector<CDblPoint>> m_cells;
+    std::vector<CDblPoint> m_fixed, m_crossings;
 };
 
 // Per-run state of the removal: the node counter, the trace search and every working list.
@@ -225,11 +212,11 @@ void BuildSegments(COverlapContext &ctx)
         cur.s = PosOf(in[b]);
         cur.sSource = b;
         cur.sFlags = in[b].flags;
-        auto push = [&](CSegment seg, CDblPoint end, int endSource, uint16_t endFlags) {
+        auto push = [&](CSegment &seg, CDblPoint end, int endSource, uint16_t endFlags) {
             seg.e = end;
             if (!Same(seg.s, seg.e)) {
                 Flatten(seg);
-                ctx.segments[ci].push_back(std::move(seg));
+                ctx.segments[ci].push_back(seg);
                 cur = CSegment();
                 cur.s = end;
                 cur.sSource = endSource;
@@ -322,11 +309,19 @@ CDblPoint SnapCrossing(CSnapGrid &grid, CDblPoint p, const CSegment &x, const CS
 
 void IntersectSegmentPair(COverlapContext &ctx, CSnapGrid &grid, CSegment &x, CSegment &y)
 {
-    for (int i = 1; i <= x.pieceCount; ++i) {
+    // Only pieces that reach into the other segment's box can meet it.
+    int nearX[kCurvePieces], nearY[kCurvePieces], nx = 0, ny = 0;
+    for (int i = 1; i <= x.pieceCount; ++i)
+        if (CBox::Of(x.samples[i - 1], x.samples[i]).Overlaps(y.box))
+            nearX[nx++] = i;
+    for (int j = 1; j <= y.pieceCount && nx > 0; ++j)
+        if (CBox::Of(y.samples[j - 1], y.samples[j]).Overlaps(x.box))
+            nearY[ny++] = j;
+    for (int a = 0; a < nx; ++a) {
+        int i = nearX[a];
         CBox pieceBox = CBox::Of(x.samples[i - 1], x.samples[i]);
-        if (!pieceBox.Overlaps(y.box))
-            continue;
-        for (int j = 1; j <= y.pieceCount; ++j) {
+        for (int b = 0; b < ny; ++b) {
+            int j = nearY[b];
             if (!pieceBox.Overlaps(CBox::Of(y.samples[j - 1], y.samples[j])))
                 continue;
             CDblPoint found[4];
@@ -351,8 +346,9 @@ void InsertIntersectionNodes(COverlapContext &ctx)
         for (CSegment &seg : contour) {
             all.push_back(&seg);
             for (int i = 0; i < seg.pieceCount; ++i)
-                grid.Snap(seg.samples[i]);
+                grid.AddFixed(seg.samples[i]);
         }
+    grid.Seal();
     std::vector<CSegment *> byLeft = all;
     std::sort(byLeft.begin(), byLeft.end(),
               [](const CSegment *a, const CSegment *b) { return a->box.minX < b->box.minX; });
@@ -563,8 +559,9 @@ public:
         const Buckets &buckets = horizontal ? m_rows : m_columns;
         double along = horizontal ? m.y : m.x, across = horizontal ? m.x : m.y;
         int w = 0;
-        for (int pi : buckets.At(along)) {
-            const Piece &p = m_pieces[pi];
+        auto [first, last] = buckets.At(along);
+        for (const int *it = first; it != last; ++it) {
+            const Piece &p = m_pieces[*it];
             double a0 = horizontal ? p.a.y : p.a.x, b0 = horizontal ? p.b.y : p.b.x;
             bool rising = a0 <= along && along < b0, falling = b0 <= along && along < a0;
             if (!rising && !falling)
@@ -580,9 +577,11 @@ public:
     }
 
 private:
+    // Pieces by the cell of the coordinate range they span, cells stored one after another.
     struct Buckets {
         double origin = 0, step = 1;
-        std::vector<std::vector<int>> cells;
+        size_t count = 0;
+        std::vector<int> start, items;
 
         template <typename Coord>
         void Build(const std::vector<Piece> &pieces, Coord coord)
@@ -593,25 +592,40 @@ private:
             for (const Piece &p : pieces)
                 for (CDblPoint q : {p.a, p.b})
                     lo = std::min(lo, coord(q)), hi = std::max(hi, coord(q));
-            size_t count = std::clamp<size_t>(pieces.size() / 4, 1, 2048);
+            count = std::clamp<size_t>(pieces.size() / 4, 1, 2048);
             origin = lo;
             step = std::max((hi - lo) / double(count), 1e-9);
-            cells.assign(count, {});
+            start.assign(count + 1, 0);
+            auto span = [&](const Piece &p) {
+                double a = coord(p.a), b = coord(p.b);
+                return std::pair(Cell(std::min(a, b)), Cell(std::max(a, b)));
+            };
+            for (const Piece &p : pieces) {
+                auto [c0, c1] = span(p);
+                for (size_t c = c0; c <= c1; ++c)
+                    ++start[c + 1];
+            }
+            for (size_t c = 0; c < count; ++c)
+                start[c + 1] += start[c];
+            items.resize(start[count]);
+            std::vector<int> fill(start.begin(), start.end() - 1);
             for (int i = 0; i < int(pieces.size()); ++i) {
-                double a = coord(pieces[i].a), b = coord(pieces[i].b);
-                for (size_t c = Cell(std::min(a, b)); c <= Cell(std::max(a, b)); ++c)
-                    cells[c].push_back(i);
+                auto [c0, c1] = span(pieces[i]);
+                for (size_t c = c0; c <= c1; ++c)
+                    items[fill[c]++] = i;
             }
         }
         size_t Cell(double v) const
         {
             double c = std::floor((v - origin) / step);
-            return size_t(std::clamp(c, 0.0, double(cells.size() - 1)));
+            return size_t(std::clamp(c, 0.0, double(count - 1)));
         }
-        const std::vector<int> &At(double v) const
+        std::pair<const int *, const int *> At(double v) const
         {
-            static const std::vector<int> none;
-            return cells.empty() ? none : cells[Cell(v)];
+            if (count == 0)
+                return {nullptr, nullptr};
+            size_t c = Cell(v);
+            return {items.data() + start[c], items.data() + start[c + 1]};
         }
     };
 
@@ -646,31 +660,40 @@ bool Coincide(const COverlapContext &ctx, const CSubEdge &a, const CSubEdge &b)
 // direction (a duplicated contour, abutting or overlapping edges).
 void FindBundles(COverlapContext &ctx)
 {
-    std::unordered_map<size_t, std::vector<int>> byEnds;
+    struct Ends {
+        CDblPoint a, b;
+        int sub;
+    };
+    std::vector<Ends> ends;
+    ends.reserve(ctx.subEdges.size());
     for (int s = 0; s < int(ctx.subEdges.size()); ++s) {
         CSubEdge &sub = ctx.subEdges[s];
         CDblPoint a = ctx.Pos(sub.from), b = ctx.Pos(sub.to);
         if (LexLess(b, a))
             std::swap(a, b);
+        ends.push_back({a, b, s});
         double longest = -1;
         for (int i = sub.polyBegin; i < sub.polyEnd; ++i) {
             double len = Dist2(ctx.poly[i], ctx.poly[i + 1]);
             if (len > longest)
                 longest = len, sub.chosenPiece = i - sub.polyBegin;
         }
-        auto &list = byEnds[CPositionHash()(a) * 31 + CPositionHash()(b)];
-        for (int other : list) {
-            const CSubEdge &o = ctx.subEdges[other];
-            bool sameEnds = (Same(ctx.Pos(o.from), a) && Same(ctx.Pos(o.to), b)) ||
-                            (Same(ctx.Pos(o.from), b) && Same(ctx.Pos(o.to), a));
-            if (sameEnds && Coincide(ctx, sub, o)) {
+    }
+    auto key = [](const Ends &e) { return std::tuple(e.a.x, e.a.y, e.b.x, e.b.y); };
+    std::sort(ends.begin(), ends.end(), [&](const Ends &x, const Ends &y) {
+        return key(x) != key(y) ? key(x) < key(y) : x.sub < y.sub;
+    });
+    for (size_t i = 0; i < ends.size(); ++i) {
+        CSubEdge &sub = ctx.subEdges[ends[i].sub];
+        for (size_t j = i; j-- > 0 && key(ends[j]) == key(ends[i]);) {
+            const CSubEdge &o = ctx.subEdges[ends[j].sub];
+            if (Coincide(ctx, sub, o)) {
                 sub.bundle = o.bundle;
                 break;
             }
         }
         if (sub.bundle < 0)
-            sub.bundle = s;
-        list.push_back(s);
+            sub.bundle = ends[i].sub;
     }
 }
 
@@ -680,13 +703,14 @@ void FindBundles(COverlapContext &ctx)
 void ClassifyEdges(COverlapContext &ctx)
 {
     FindBundles(ctx);
-    std::unordered_map<int, std::vector<int>> members;
+    std::vector<std::vector<int>> members(ctx.subEdges.size());
     for (int s = 0; s < int(ctx.subEdges.size()); ++s)
         members[ctx.subEdges[s].bundle].push_back(s);
     CPieceIndex index(ctx);
-    for (const auto &entry : members) {
-        int lead = entry.first;
-        const std::vector<int> &bundle = entry.second;
+    for (int lead = 0; lead < int(members.size()); ++lead) {
+        const std::vector<int> &bundle = members[lead];
+        if (bundle.empty())
+            continue;
         const CSubEdge &r = ctx.subEdges[lead];
         CDblPoint a = ctx.poly[r.polyBegin + r.chosenPiece];
         CDblPoint b = ctx.poly[r.polyBegin + r.chosenPiece + 1];
@@ -733,7 +757,7 @@ void ClassifyEdges(COverlapContext &ctx)
 void BuildDirectedEdges(COverlapContext &ctx, std::vector<std::vector<int>> &outOfNode)
 {
     outOfNode.assign(ctx.nodes.size(), {});
-    std::unordered_map<int, std::vector<int>> keptInBundle;
+    std::vector<std::vector<int>> keptInBundle(ctx.subEdges.size());
     for (int s = 0; s < int(ctx.subEdges.size()); ++s) {
         const CSubEdge &sub = ctx.subEdges[s];
         if (sub.edgeClass != 1 && sub.edgeClass != 2)
@@ -798,9 +822,22 @@ bool TraceOutlineContours(COverlapContext &ctx)
 {
     std::vector<std::vector<int>> outOfNode;
     BuildDirectedEdges(ctx, outOfNode);
-    std::unordered_map<CDblPoint, std::vector<int>, CPositionHash, CPositionEqual> outOfPosition;
+    // Directed edges by the position they leave from.
+    std::vector<int> byPosition(ctx.directed.size());
     for (int e = 0; e < int(ctx.directed.size()); ++e)
-        outOfPosition[ctx.Pos(ctx.directed[e].from)].push_back(e);
+        byPosition[e] = e;
+    auto fromPos = [&](int e) { return ctx.Pos(ctx.directed[e].from); };
+    auto before = [&](CDblPoint a, CDblPoint b) { return LexLess(a, b); };
+    std::stable_sort(byPosition.begin(), byPosition.end(),
+                     [&](int a, int b) { return before(fromPos(a), fromPos(b)); });
+    auto unusedAt = [&](CDblPoint p) {
+        auto it = std::lower_bound(byPosition.begin(), byPosition.end(), p,
+                                   [&](int e, CDblPoint q) { return before(fromPos(e), q); });
+        for (; it != byPosition.end() && Same(fromPos(*it), p); ++it)
+            if (!ctx.directed[*it].used)
+                return *it;
+        return -1;
+    };
 
     auto unused = [&](const std::vector<int> &list) -> int {
         for (int e : list)
@@ -820,7 +857,7 @@ bool TraceOutlineContours(COverlapContext &ctx)
             // Keep to the node's own edges where they go on, else any edge leaving here.
             e = unused(outOfNode[at]);
             if (e < 0)
-                e = unused(outOfPosition[ctx.Pos(at)]);
+                e = unusedAt(ctx.Pos(at));
             if (e < 0)
                 return std::optional<std::vector<int>>();
         }
