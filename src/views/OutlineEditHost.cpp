@@ -1,0 +1,343 @@
+#include "views/OutlineEditHost.h"
+
+#include "views/ChildFrame.h"
+#include "views/GridView.h"
+#include "views/KalmioView.h"
+#include "views/OutlineViewSource.h"
+
+#include <QContextMenuEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace {
+
+std::optional<ArrowKey> ArrowOf(int key)
+{
+    switch (key) {
+    case Qt::Key_Left: return ArrowKey::Left;
+    case Qt::Key_Up: return ArrowKey::Up;
+    case Qt::Key_Right: return ArrowKey::Right;
+    case Qt::Key_Down: return ArrowKey::Down;
+    default: return std::nullopt;
+    }
+}
+
+CMouseInput InputOf(const QMouseEvent *event)
+{
+    const Qt::KeyboardModifiers keys = event->modifiers();
+    // Alt is read as the key is now, as the band modes expect.
+    const bool alt = (keys | QGuiApplication::queryKeyboardModifiers()) & Qt::AltModifier;
+    return {event->position().toPoint(), bool(keys & Qt::ShiftModifier), bool(keys & Qt::ControlModifier), alt};
+}
+
+Qt::CursorShape ShapeOf(ViewCursor cursor, TransformZone zone)
+{
+    switch (cursor) {
+    case ViewCursor::Drawing: case ViewCursor::VertAlign: case ViewCursor::HorzAlign: return Qt::CrossCursor;
+    case ViewCursor::Pencil: case ViewCursor::Insert: case ViewCursor::Eraser: return Qt::PointingHandCursor;
+    case ViewCursor::Zoom: return Qt::CrossCursor;
+    case ViewCursor::Hand: return Qt::OpenHandCursor;
+    case ViewCursor::Default: return Qt::ArrowCursor;
+    case ViewCursor::Zone: break;
+    }
+    switch (zone) {
+    case TransformZone::Move: return Qt::SizeAllCursor;
+    case TransformZone::Centre: return Qt::CrossCursor;
+    case TransformZone::SizeNESW: return Qt::SizeBDiagCursor;
+    case TransformZone::SizeNWSE: return Qt::SizeFDiagCursor;
+    case TransformZone::SizeNS: return Qt::SizeVerCursor;
+    case TransformZone::SizeWE: return Qt::SizeHorCursor;
+    case TransformZone::Rotate: return Qt::PointingHandCursor;
+    case TransformZone::SkewH: return Qt::SplitHCursor;
+    case TransformZone::SkewV: return Qt::SplitVCursor;
+    case TransformZone::Arrow: break;
+    }
+    return Qt::ArrowCursor;
+}
+
+} // namespace
+
+COutlineEditHost::COutlineEditHost(CChildFrame &frame, IOutlineViewSource &source, Services services)
+    : QObject(&frame), m_frame(frame), m_source(source), m_view(*frame.EditView()), m_table(*frame.PointTable()),
+      m_services(std::move(services))
+{
+    m_view.installEventFilter(this);
+    m_view.viewport()->installEventFilter(this);
+    m_view.viewport()->setMouseTracking(true);
+}
+
+bool COutlineEditHost::HasRecord() const { return m_view.Record() != nullptr; }
+
+bool COutlineEditHost::eventFilter(QObject *watched, QEvent *event)
+{
+    if (!HasRecord())
+        return false;
+    const bool viewport = watched == m_view.viewport();
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick: {
+        if (!viewport)
+            return false;
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        const CMouseInput in = InputOf(mouse);
+        if (event->type() == QEvent::MouseMove) {
+            m_controller.OnMouseMove(in);
+            UpdateCursor();
+            return true;
+        }
+        if (mouse->button() != Qt::LeftButton)
+            return false;
+        if (event->type() == QEvent::MouseButtonPress) {
+            m_view.setFocus(Qt::MouseFocusReason);
+            m_controller.OnLButtonDown(in);
+        } else if (event->type() == QEvent::MouseButtonRelease) {
+            m_controller.OnLButtonUp(in);
+        } else {
+            m_controller.OnLButtonDblClk(in);
+        }
+        UpdateCursor();
+        return true;
+    }
+    case QEvent::ContextMenu: {
+        if (!viewport)
+            return false;
+        auto *menu = static_cast<QContextMenuEvent *>(event);
+        const ViewMenu id = m_controller.OnContextMenu(menu->pos());
+        if (id != MENU_NONE && m_services.showMenu)
+            m_services.showMenu(id, menu->globalPos());
+        return true;
+    }
+    case QEvent::KeyPress: {
+        auto *key = static_cast<QKeyEvent *>(event);
+        const auto arrow = ArrowOf(key->key());
+        if (!arrow)
+            return false;
+        m_controller.OnKeyDown(*arrow, key->modifiers() & Qt::ShiftModifier, key->modifiers() & Qt::ControlModifier);
+        return true;
+    }
+    case QEvent::KeyRelease: {
+        auto *key = static_cast<QKeyEvent *>(event);
+        const auto arrow = ArrowOf(key->key());
+        if (!arrow)
+            return false;
+        // Auto-repeat sends releases too; only the real one ends the hold.
+        if (!key->isAutoRepeat())
+            m_controller.OnKeyUp(*arrow);
+        return true;
+    }
+    case QEvent::FocusOut:
+        if (!viewport)
+            m_controller.OnFocusOut();
+        return false;
+    default:
+        return false;
+    }
+}
+
+void COutlineEditHost::UpdateCursor()
+{
+    const CGlyphEditState &record = Record();
+    m_view.viewport()->setCursor(ShapeOf(OutlineHitTest::CursorForTool(record.m_charData.m_nTool, record.m_bBoxShown),
+                                         m_controller.TransformCursor()));
+}
+
+// ---- The point-edit site ----------------------------------------------------------------
+
+CGlyphEditState &COutlineEditHost::Record() { return *m_view.Record(); }
+bool COutlineEditHost::PartSelectEnabled() const { return m_services.partSelect && m_services.partSelect(); }
+
+void COutlineEditHost::SetModifiedFlag()
+{
+    if (m_services.setModified)
+        m_services.setModified();
+}
+
+void COutlineEditHost::SetAdvanceWidth(uint16_t glyph, uint16_t width)
+{
+    if (m_services.setAdvanceWidth)
+        m_services.setAdvanceWidth(glyph, width);
+}
+
+bool COutlineEditHost::IsPointTableShown() const { return m_frame.m_bPointTableShown; }
+bool COutlineEditHost::IsCellEditing() const { return m_table.IsEditing(); }
+void COutlineEditHost::SendDeleteToCellEditor() { m_table.SendDeleteToCellEdit(); }
+void COutlineEditHost::EndPointTableEdit() { m_frame.EndPointTableEdit(); }
+
+void COutlineEditHost::CommitPointTableEdit()
+{
+    if (m_table.IsEditing())
+        m_table.EndCellEdit(false);
+    m_table.update();
+}
+
+void COutlineEditHost::CommitPointTableEditAt(int index)
+{
+    CommitPointTableEdit();
+    if (m_frame.m_bPointTableShown && index >= 0)
+        m_table.EnsureRowVisible(index);
+}
+
+void COutlineEditHost::RefreshPointTable() { m_table.UpdateScrollBar(); }
+
+void COutlineEditHost::EditPointInTable(int index)
+{
+    m_table.EnsureRowVisible(index);
+    m_table.BeginCellEdit(index, true);
+}
+
+void COutlineEditHost::RepaintOutline() { m_view.viewport()->update(); }
+void COutlineEditHost::FocusOutlineView() { m_view.setFocus(); }
+
+void COutlineEditHost::BeginWaitCursor()
+{
+    if (m_nWaitCursors++ == 0)
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+void COutlineEditHost::EndWaitCursor()
+{
+    if (m_nWaitCursors > 0 && --m_nWaitCursors == 0)
+        QGuiApplication::restoreOverrideCursor();
+}
+
+bool COutlineEditHost::RunAddPointDialog(CAddPointRequest &request)
+{
+    return m_services.addPointDialog && m_services.addPointDialog(request);
+}
+
+bool COutlineEditHost::RunNumInputDialog(int &x, int &y)
+{
+    return m_services.numInputDialog && m_services.numInputDialog(x, y);
+}
+
+void COutlineEditHost::CopySelection()
+{
+    if (m_services.copySelection)
+        m_services.copySelection();
+}
+
+bool COutlineEditHost::RemoveOverlap(const std::vector<COutlinePoint> &points, std::vector<COutlinePoint> &result)
+{
+    return m_services.removeOverlap && m_services.removeOverlap(points, result);
+}
+
+// ---- The view ---------------------------------------------------------------------------
+
+QPoint COutlineEditHost::DeviceToLogical(QPoint device) const
+{
+    return m_view.Mapping().DeviceToLogical(device.x(), device.y());
+}
+
+double COutlineEditHost::Scale() const { return m_view.Mapping().scale; }
+double COutlineEditHost::Zoom() const { return m_view.State().m_dZoom; }
+bool COutlineEditHost::SnapToGridEnabled() const { return m_services.snapToGrid && m_services.snapToGrid(); }
+int COutlineEditHost::GridSize() const { return m_services.gridSize ? m_services.gridSize() : 0; }
+bool COutlineEditHost::RulersShown() const { return m_view.State().m_bShowRulers; }
+bool COutlineEditHost::GuidesShown() const { return m_view.State().m_bShowGuides; }
+bool COutlineEditHost::WallpaperShown() const { return m_view.State().m_bShowWallpaper && m_view.HasWallpaper(); }
+
+void COutlineEditHost::ShowCursorPos(int x, int y)
+{
+    if (m_services.showCursorPos)
+        m_services.showCursorPos(x, y);
+}
+
+void COutlineEditHost::InvalidateView() { m_view.viewport()->update(); }
+void COutlineEditHost::UpdateWindow() { m_view.viewport()->repaint(); }
+
+void COutlineEditHost::ShowBandFeedback()
+{
+    const CViewMapping map = m_view.Mapping();
+    const auto &band = Record().m_rcSelBox;
+    QPainter *p = m_view.BeginFeedback();
+    QPen pen(QColor(128, 128, 128));
+    pen.setWidth(0);
+    pen.setStyle(Qt::DotLine);
+    p->setPen(pen);
+    p->setBrush(Qt::NoBrush);
+    const QPoint a = map.FontToDevice(band.x1, band.y1), b = map.FontToDevice(band.x2, band.y2);
+    p->drawRect(QRect(a, b).normalized().adjusted(0, 0, -1, -1));
+    m_view.EndFeedback(true);
+}
+
+void COutlineEditHost::ShowPointDragFeedback(int, bool)
+{
+    // The whole frame is painted from the record: the dragged point and its curves
+    // show where they are now.
+    m_view.viewport()->repaint();
+}
+
+std::optional<QPoint> COutlineEditHost::FindOutlinePixel(int x, int y)
+{
+    const CViewMapping map = m_view.Mapping();
+    // The back buffer holds the last frame; before the first paint, one is painted here.
+    QImage frame = m_view.BackBuffer();
+    if (frame.size() != m_view.viewport()->size()) {
+        frame = QImage(m_view.viewport()->size(), QImage::Format_RGB32);
+        m_view.PaintFrame(frame, frame.rect());
+    }
+    return OutlineHitTest::HitTestOutlinePixel(frame, [&](int lx, int ly) { return map.LogicalToDevice(lx, ly); }, x, y,
+                                               m_view.State().m_bFilled);
+}
+
+int COutlineEditHost::PickContourAt(QPoint logical)
+{
+    // The contours are drawn one at a time off screen, with the painter, mapping and
+    // size of the screen, over the layers below the outline (no wallpaper).
+    QImage image(m_view.viewport()->size(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    COutlinePaintState paint;
+    CKalmioViewState state = m_view.State();
+    paint.view = &state;
+    paint.record = &Record();
+    paint.metrics = m_view.Metrics();
+    m_source.FillPaintState(paint);
+    QPainter p(&image);
+    {
+        const COutlinePainter layers(paint);
+        if (state.m_bShowTemplate)
+            layers.DrawTemplateGlyph(p);
+        if (state.m_bShowGrid)
+            layers.DrawGrid(p);
+        if (state.m_bShowGuides)
+            layers.DrawGuideLines(p);
+        layers.DrawMetricLines(p);
+    }
+    // Each contour as lines: the view's pick colour is then black in either mode.
+    state.m_bFilled = false;
+    state.m_bShowPoints = false;
+    const bool curves = COutlinePainter::UsesCurves(state.m_dZoom);
+    const auto &points = Record().m_charData.m_aPoints;
+    std::vector<std::pair<int, int>> contours;
+    for (int i = 0; i < int(points.size());) {
+        const int e = ContourLastPoint(points, i);
+        contours.emplace_back(i, e);
+        i = e + 1;
+    }
+    CGlyphEditState one;
+    COutlinePaintState single = paint;
+    single.record = &one;
+    const QPoint pixel = m_view.Mapping().LogicalToDevice(logical.x(), logical.y());
+    return OutlineHitTest::PickContour(image, int(contours.size()), [&](int k) {
+        const auto [s, e] = contours[size_t(k)];
+        // The flattened rendering picks closed contours only.
+        if (!curves && !points[size_t(e)].IsLast())
+            return;
+        one.m_charData.m_aPoints.assign(points.begin() + s, points.begin() + e + 1);
+        COutlinePainter(single).DrawOutline(p);
+    }, pixel, false);
+}
+
+void COutlineEditHost::RememberGuidesAt(QPoint logical)
+{
+    const CKalmioViewState &state = m_view.State();
+    const auto client = m_view.Mapping().ClientToLogical(m_view.viewport()->width(), m_view.viewport()->height());
+    m_nVertGuide = OutlineHitTest::HitTestVertGuide(state.m_aVertGuides, Scale(), logical.x(), logical.y(), client.left,
+                                                    client.top, client.right, client.bottom);
+    m_nHorzGuide = OutlineHitTest::HitTestHorzGuide(state.m_aHorzGuides, Scale(), logical.x(), logical.y(), client.left,
+                                                    client.top, client.right, client.bottom);
+}

@@ -1,0 +1,106 @@
+#pragma once
+
+#include "views/OutlineToolController.h"
+
+#include <QObject>
+
+#include <functional>
+
+class CChildFrame;
+class CGridView;
+class CKalmioView;
+class IOutlineViewSource;
+
+// Connects a character window to the select tool: it translates the outline view's Qt
+// events into the controller's, and answers the controller and the point commands from
+// the view, its point table and its frame. What belongs to the document or the
+// application (flags, settings, dialogs, clipboard, menus) comes in as services.
+class COutlineEditHost : public QObject, public IOutlineViewHost {
+    Q_OBJECT
+public:
+    struct Services {
+        std::function<void()> setModified;
+        std::function<void(uint16_t glyph, uint16_t width)> setAdvanceWidth;
+        std::function<bool()> partSelect;
+        std::function<bool()> snapToGrid;
+        std::function<int()> gridSize;
+        std::function<bool(CAddPointRequest &)> addPointDialog;
+        std::function<bool(int &x, int &y)> numInputDialog;
+        std::function<void()> copySelection;
+        std::function<bool(const std::vector<COutlinePoint> &, std::vector<COutlinePoint> &)> removeOverlap;
+        std::function<void(int x, int y)> showCursorPos;
+        std::function<void(ViewMenu menu, QPoint globalPos)> showMenu;
+    };
+
+    COutlineEditHost(CChildFrame &frame, IOutlineViewSource &source, Services services);
+
+    COutlineToolController &Controller() { return m_controller; }
+    // The record the view shows; the controller acts only while there is one.
+    bool HasRecord() const;
+
+    // IPointEditSite
+    CGlyphEditState &Record() override;
+    bool PartSelectEnabled() const override;
+    void SetModifiedFlag() override;
+    void SetAdvanceWidth(uint16_t glyph, uint16_t width) override;
+    bool IsPointTableShown() const override;
+    bool IsCellEditing() const override;
+    void SendDeleteToCellEditor() override;
+    void EndPointTableEdit() override;
+    void CommitPointTableEdit() override;
+    void RefreshPointTable() override;
+    void EditPointInTable(int index) override;
+    void RepaintOutline() override;
+    void FocusOutlineView() override;
+    void BeginWaitCursor() override;
+    void EndWaitCursor() override;
+    bool RunAddPointDialog(CAddPointRequest &request) override;
+    bool RunNumInputDialog(int &x, int &y) override;
+    void CopySelection() override;
+    bool RemoveOverlap(const std::vector<COutlinePoint> &points, std::vector<COutlinePoint> &result) override;
+
+    // IOutlineViewHost
+    QPoint DeviceToLogical(QPoint device) const override;
+    double Scale() const override;
+    double Zoom() const override;
+    bool SnapToGridEnabled() const override;
+    int GridSize() const override;
+    bool RulersShown() const override;
+    bool GuidesShown() const override;
+    bool WallpaperShown() const override;
+    void SetPopupPoint(int index) override { m_nPopupPoint = index; }
+    int PopupPoint() const override { return m_nPopupPoint; }
+    void SetCapture() override {}
+    void ReleaseCapture() override {}
+    void ShowCursorPos(int x, int y) override;
+    void InvalidateView() override;
+    void UpdateWindow() override;
+    void InvalidateSelectionBox() override { InvalidateView(); }
+    void InvalidateSelectedPoints() override { InvalidateView(); }
+    void InvalidatePoint(int) override { InvalidateView(); }
+    void CommitPointTableEditAt(int index) override;
+    void ShowBandFeedback() override;
+    void ShowPointDragFeedback(int index, bool positionLines) override;
+    std::optional<QPoint> FindOutlinePixel(int x, int y) override;
+    int PickContourAt(QPoint logical) override;
+    void RememberGuidesAt(QPoint logical) override;
+    bool HasRememberedGuide() const override { return m_nVertGuide >= 0 || m_nHorzGuide >= 0; }
+
+    int m_nVertGuide = -1;   // the guides under the last right click
+    int m_nHorzGuide = -1;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void UpdateCursor();
+
+    CChildFrame &m_frame;
+    IOutlineViewSource &m_source;
+    CKalmioView &m_view;
+    CGridView &m_table;
+    Services m_services;
+    COutlineToolController m_controller{*this};
+    int m_nPopupPoint = -1;
+    int m_nWaitCursors = 0;
+};

@@ -1,0 +1,106 @@
+#include "views/OutlineEditHost.h"
+
+#include "views/ChildFrame.h"
+#include "views/KalmioView.h"
+#include "views/OutlineViewSource.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct SquareSource : IOutlineViewSource {
+    CGlyphEditState record;
+    SquareSource()
+    {
+        record.m_charData.m_wGlyphIndex = 3;
+        record.m_charData.m_aPoints = {{20, 20, PT_ONCURVE | PT_FIRST}, {20, 200, PT_ONCURVE},
+                                       {200, 200, PT_ONCURVE}, {200, 20, PT_ONCURVE | PT_LAST}};
+        record.ResetUndo();
+    }
+    CGlyphEditState *EditRecord(int index) override { return index == 0 ? &record : nullptr; }
+    CViewMetrics Metrics(const CGlyphEditState &) const override
+    {
+        CViewMetrics m;
+        m.unitsPerEm = 256;
+        m.ascent = 220;
+        m.descent = 36;
+        m.advanceWidth = 256;
+        return m;
+    }
+    void FillPaintState(COutlinePaintState &) const override {}
+};
+
+struct EditHostTest : ::testing::Test {
+    SquareSource source;
+    CChildFrame frame{source, {}};
+    COutlineEditHost *host = nullptr;
+    std::vector<std::pair<int, int>> positions;
+
+    void SetUp() override
+    {
+        COutlineEditHost::Services services;
+        services.showCursorPos = [this](int x, int y) { positions.emplace_back(x, y); };
+        host = new COutlineEditHost(frame, source, services);
+        frame.resize(420, 420);
+        frame.show();
+        frame.EditView()->viewport()->repaint();
+    }
+    QWidget *Viewport() { return frame.EditView()->viewport(); }
+    QPoint Device(int x, int y) { return frame.EditView()->Mapping().FontToDevice(x, y); }
+    QPoint Font(QPoint device) { return frame.EditView()->Mapping().DeviceToFont(device.x(), device.y()); }
+    void Mouse(QEvent::Type type, QPoint device, Qt::MouseButtons buttons)
+    {
+        QMouseEvent event(type, QPointF(device), QPointF(Viewport()->mapToGlobal(device)), Qt::LeftButton,
+                          buttons, Qt::NoModifier);
+        QApplication::sendEvent(Viewport(), &event);
+    }
+    void Key(QEvent::Type type, int key, bool autoRepeat = false)
+    {
+        QKeyEvent event(type, key, Qt::NoModifier, QString(), autoRepeat);
+        QApplication::sendEvent(frame.EditView(), &event);
+    }
+    const COutlinePoint &Point(int i) { return source.record.m_charData.m_aPoints[size_t(i)]; }
+};
+
+} // namespace
+
+TEST_F(EditHostTest, MouseDragsAPointThroughTheView)
+{
+    const QPoint from = Device(200, 200), to = from + QPoint(15, -10);
+    Mouse(QEvent::MouseButtonPress, from, Qt::LeftButton);
+    EXPECT_TRUE(Point(2).IsSelected());
+    Mouse(QEvent::MouseMove, to, Qt::LeftButton);
+    Mouse(QEvent::MouseButtonRelease, to, Qt::NoButton);
+    EXPECT_EQ(QPoint(Point(2).x, Point(2).y), Font(to));
+    EXPECT_EQ(source.record.m_aUndo.size(), 2u);
+    EXPECT_TRUE(source.record.m_charData.m_bChanged);
+    ASSERT_FALSE(positions.empty());
+    EXPECT_EQ(positions.back(), std::make_pair(Font(to).x(), Font(to).y()));
+}
+
+TEST_F(EditHostTest, HeldArrowKeyNudgesWithOneUndoEntry)
+{
+    Mouse(QEvent::MouseButtonPress, Device(20, 20), Qt::LeftButton);
+    Mouse(QEvent::MouseButtonRelease, Device(20, 20), Qt::NoButton);
+    const int x = Point(0).x;
+    Key(QEvent::KeyPress, Qt::Key_Right);
+    Key(QEvent::KeyRelease, Qt::Key_Right, true);    // auto-repeat pairs
+    Key(QEvent::KeyPress, Qt::Key_Right, true);
+    Key(QEvent::KeyRelease, Qt::Key_Right);
+    EXPECT_GT(Point(0).x, x);
+    EXPECT_EQ(source.record.m_aUndo.size(), 2u);
+}
+
+TEST_F(EditHostTest, DoubleClickOnTheInkSelectsTheContour)
+{
+    // Halfway along the left edge, found on the back buffer and picked by painting.
+    Mouse(QEvent::MouseButtonDblClick, Device(20, 110), Qt::LeftButton);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(Point(i).IsSelected()) << i;
+    EXPECT_TRUE(source.record.m_bBoxShown);
+    EXPECT_EQ(host->Controller().TransformCursor(), TransformZone::Arrow);
+}
