@@ -60,22 +60,33 @@ Qt::CursorShape ShapeOf(ViewCursor cursor, TransformZone zone)
 } // namespace
 
 COutlineEditHost::COutlineEditHost(CChildFrame &frame, IOutlineViewSource &source, Services services)
-    : QObject(&frame), m_frame(frame), m_source(source), m_view(*frame.EditView()), m_table(*frame.PointTable()),
+    : QObject(&frame), m_frame(frame), m_source(source), m_view(*frame.EditView()), m_viewport(m_view.viewport()),
+      m_table(*frame.PointTable()),
       m_services(std::move(services))
 {
     m_view.installEventFilter(this);
-    m_view.viewport()->installEventFilter(this);
-    m_view.viewport()->setMouseTracking(true);
+    m_viewport->installEventFilter(this);
+    m_viewport->setMouseTracking(true);
 }
 
 bool COutlineEditHost::HasRecord() const { return m_view.Record() != nullptr; }
 
 bool COutlineEditHost::eventFilter(QObject *watched, QEvent *event)
 {
-    if (!HasRecord())
+    // Only input reaches the view here: the view is asked for its record only then, never
+    // while the window is being taken down.
+    const QEvent::Type type = event->type();
+    const bool input = type == QEvent::MouseButtonPress || type == QEvent::MouseMove ||
+                       type == QEvent::MouseButtonRelease || type == QEvent::MouseButtonDblClick ||
+                       type == QEvent::ContextMenu || type == QEvent::KeyPress || type == QEvent::KeyRelease;
+    if (type == QEvent::FocusOut && watched != m_viewport) {
+        m_controller.OnFocusOut();
         return false;
-    const bool viewport = watched == m_view.viewport();
-    switch (event->type()) {
+    }
+    if (!input || !HasRecord())
+        return false;
+    const bool viewport = watched == m_viewport;
+    switch (type) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseMove:
     case QEvent::MouseButtonRelease:
@@ -129,10 +140,6 @@ bool COutlineEditHost::eventFilter(QObject *watched, QEvent *event)
             m_controller.OnKeyUp(*arrow);
         return true;
     }
-    case QEvent::FocusOut:
-        if (!viewport)
-            m_controller.OnFocusOut();
-        return false;
     default:
         return false;
     }

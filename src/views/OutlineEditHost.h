@@ -98,6 +98,7 @@ private:
     CChildFrame &m_frame;
     IOutlineViewSource &m_source;
     CKalmioView &m_view;
+    QWidget *m_viewport;
     CGridView &m_table;
     Services m_services;
     COutlineToolController m_controller{*this};
