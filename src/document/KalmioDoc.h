@@ -3,8 +3,8 @@
 #include "document/ByteFile.h"
 #include "document/CharData.h"
 #include "document/HintGenerator.h"
-
 #include "document/Document.h"
+#include "document/TransformCommands.h"
 #include "document/tables/CmapTable.h"
 #include "document/tables/HeadTable.h"
 #include "document/tables/HheaTable.h"
@@ -239,6 +239,7 @@ public:
     // ---- Edit records -----------------------------------------------------------------
     std::vector<CGlyphEditState> m_aEditRecord;     // one default record from construction
     int m_nCurRecord = 0;
+    CTransformValues m_transformValues;             // the transform dialogs' last values
 
     // ---- Character window values of this document, not saved with the font ----------
     bool m_bTemplateFont = false;       // a template face is chosen: it shows under the outline

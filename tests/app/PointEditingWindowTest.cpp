@@ -1,0 +1,100 @@
+#include "app/CommandRouter.h"
+#include "app/KalmioApp.h"
+#include "app/MainFrame.h"
+#include "app/MessageBox.h"
+#include "document/KalmioDoc.h"
+#include "views/ChildFrame.h"
+#include "views/KalmioView.h"
+
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMouseEvent>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+class PointEditingWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        previous = SetMessageBoxHandler([this](const QString &text, unsigned) {
+            unexpected.push_back(text);
+            return IDOK;
+        });
+        ASSERT_TRUE(app.InitInstance({}));
+        app.MainFrame()->show();
+        app.OpenFontFile(QStringLiteral("/usr/share/fonts/truetype/konatu/Konatu.ttf"));
+        ASSERT_NE(app.FontDocument(), nullptr);
+        QApplication::processEvents();
+        QMdiSubWindow *child = app.MainFrame()->MdiArea()->activeSubWindow();
+        frame = child ? dynamic_cast<CChildFrame *>(child->widget()) : nullptr;
+        ASSERT_NE(frame, nullptr);
+    }
+    void TearDown() override
+    {
+        app.MainFrame()->hide();
+        app.ExitInstance();
+        SetMessageBoxHandler(previous);
+    }
+    CGlyphEditState &Record() { return *frame->EditView()->Record(); }
+    bool Enabled(int id) { return app.MainFrame()->Router()->Update(id).m_bEnabled; }
+    void Mouse(QEvent::Type type, QPoint device, Qt::MouseButtons buttons)
+    {
+        QWidget *viewport = frame->EditView()->viewport();
+        QMouseEvent event(type, QPointF(device), QPointF(viewport->mapToGlobal(device)), Qt::LeftButton, buttons,
+                          Qt::NoModifier);
+        QApplication::sendEvent(viewport, &event);
+    }
+
+    CKalmioApp app;
+    MessageBoxHandler previous;
+    std::vector<QString> unexpected;
+    CChildFrame *frame = nullptr;
+};
+
+} // namespace
+
+TEST_F(PointEditingWindow, CommandsReachTheCharacterOfTheActiveWindow)
+{
+    const std::vector<COutlinePoint> original = Record().m_charData.m_aPoints;
+    ASSERT_FALSE(original.empty());
+    EXPECT_FALSE(Enabled(57643));
+    EXPECT_FALSE(Enabled(32793));
+    ASSERT_TRUE(app.MainFrame()->SendCommand(57642));
+    const auto &points = Record().m_charData.m_aPoints;
+    EXPECT_TRUE(std::all_of(points.begin(), points.end(), [](const COutlinePoint &p) { return p.IsSelected(); }));
+    EXPECT_TRUE(Record().m_bBoxShown);
+    EXPECT_TRUE(Enabled(32913)) << "the transforms need the box";
+    ASSERT_TRUE(app.MainFrame()->SendCommand(32793));
+    EXPECT_TRUE(Record().m_charData.m_aPoints.empty());
+    ASSERT_TRUE(Enabled(57643));
+    ASSERT_TRUE(app.MainFrame()->SendCommand(57643));
+    EXPECT_EQ(Record().m_charData.m_aPoints.size(), original.size());
+    ASSERT_TRUE(app.MainFrame()->SendCommand(57644));
+    EXPECT_TRUE(Record().m_charData.m_aPoints.empty());
+    EXPECT_TRUE(unexpected.empty());
+}
+
+TEST_F(PointEditingWindow, TheMouseMovesAPoint)
+{
+    const COutlinePoint first = Record().m_charData.m_aPoints[0];
+    const CViewMapping map = frame->EditView()->Mapping();
+    const QPoint from = map.FontToDevice(first.x, first.y), to = from + QPoint(12, 8);
+    Mouse(QEvent::MouseButtonPress, from, Qt::LeftButton);
+    Mouse(QEvent::MouseMove, to, Qt::LeftButton);
+    Mouse(QEvent::MouseButtonRelease, to, Qt::NoButton);
+    const COutlinePoint &moved = Record().m_charData.m_aPoints[0];
+    // Where the pointer went, on the grid when the settings snap to it.
+    const QPoint expected = map.DeviceToFont(to.x(), to.y());
+    EXPECT_LE(std::abs(moved.x - expected.x()), 4);
+    EXPECT_LE(std::abs(moved.y - expected.y()), 4);
+    EXPECT_NE(moved.x, first.x);
+    EXPECT_TRUE(Record().m_charData.m_bChanged);
+    ASSERT_TRUE(app.MainFrame()->SendCommand(57643));
+    EXPECT_EQ(Record().m_charData.m_aPoints[0].x, first.x);
+}
