@@ -196,7 +196,7 @@ void COutlineEditHost::EditPointInTable(int index)
     m_table.BeginCellEdit(index, true);
 }
 
-void COutlineEditHost::RepaintOutline() { m_view.viewport()->update(); }
+void COutlineEditHost::RepaintOutline() { InvalidateView(); }
 void COutlineEditHost::FocusOutlineView() { m_view.setFocus(); }
 
 void COutlineEditHost::BeginWaitCursor()
@@ -253,7 +253,8 @@ void COutlineEditHost::ShowCursorPos(int x, int y)
         m_services.showCursorPos(x, y);
 }
 
-void COutlineEditHost::InvalidateView() { m_view.viewport()->update(); }
+// A repaint shows the record again: a band or other live feedback ends with it.
+void COutlineEditHost::InvalidateView() { m_view.EndFeedback(false); }
 void COutlineEditHost::UpdateWindow() { m_view.viewport()->repaint(); }
 
 void COutlineEditHost::ShowBandFeedback()
