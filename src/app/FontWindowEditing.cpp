@@ -131,12 +131,13 @@ void RegisterTransformCommands(CChildFrame &frame, COutlineEditHost &host, CKalm
 } // namespace
 
 COutlineEditHost *AttachPointEditing(CChildFrame &frame, IOutlineViewSource &source, CKalmioDoc &doc,
-                                     CCommandRouter &router, CProgressStatusBar *statusBar, const EditSettings &settings)
+                                     CCommandRouter &router, CProgressStatusBar *statusBar)
 {
     COutlineEditHost::Services services;
-    services.snapToGrid = [settings] { return settings.snapToGrid; };
-    services.gridSize = [settings] { return settings.gridSize; };
-    services.partSelect = [settings] { return settings.partSelect; };
+    services.setModified = [&doc] { doc.SetModifiedFlag(); };
+    services.snapToGrid = [&doc] { return doc.m_bSnapToGrid; };
+    services.gridSize = [&doc] { return doc.m_nGridSize; };
+    services.partSelect = [&doc] { return doc.m_bEnablePartSelect; };
     services.setAdvanceWidth = [&doc](uint16_t glyph, uint16_t width) { doc.SetAdvanceWidth(glyph, width); };
     services.addPointDialog = [&frame](CAddPointRequest &request) {
         CAddPointDlg dlg(&frame);

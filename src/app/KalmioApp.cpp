@@ -326,16 +326,7 @@ void CKalmioApp::OpenCharacterWindow(int record)
     services.isMacroRunning = [this] { return m_pMainWnd->m_bMacroRunning; };
     services.showMessage = [this](const QString &text) { KalmioMessageBox(text, MB_OK, m_pMainWnd); };
     auto *child = new CChildFrame(*m_pViewSource, services);
-    EditSettings editing;
-    uint32_t value = 0;
-    if (GetRegDword(QStringLiteral("Settings"), QStringLiteral("nGridSize"), value))
-        editing.gridSize = int(value);
-    if (GetRegDword(QStringLiteral("Settings"), QStringLiteral("bSnapToGrid"), value))
-        editing.snapToGrid = value != 0;
-    if (GetRegDword(QStringLiteral("Settings"), QStringLiteral("bEnablePartSelect"), value))
-        editing.partSelect = value != 0;
-    AttachPointEditing(*child, *m_pViewSource, *m_pFontDocument, *m_pMainWnd->Router(), m_pMainWnd->m_wndStatusBar,
-                       editing);
+    AttachPointEditing(*child, *m_pViewSource, *m_pFontDocument, *m_pMainWnd->Router(), m_pMainWnd->m_wndStatusBar);
     QMdiSubWindow *window = m_pMainWnd->MdiArea()->addSubWindow(child);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setWindowIcon(ProgramIcon());

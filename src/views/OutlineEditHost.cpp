@@ -127,7 +127,9 @@ bool COutlineEditHost::eventFilter(QObject *watched, QEvent *event)
         const auto arrow = ArrowOf(key->key());
         if (!arrow)
             return false;
-        m_controller.OnKeyDown(*arrow, key->modifiers() & Qt::ShiftModifier, key->modifiers() & Qt::ControlModifier);
+        // Shift and Ctrl count as they are held now, as the step rules expect.
+        const Qt::KeyboardModifiers keys = key->modifiers() | QGuiApplication::queryKeyboardModifiers();
+        m_controller.OnKeyDown(*arrow, keys & Qt::ShiftModifier, keys & Qt::ControlModifier);
         return true;
     }
     case QEvent::KeyRelease: {
