@@ -4,6 +4,7 @@
 #include "app/CommandRouter.h"
 #include "app/NumInputDlg.h"
 #include "app/PointCommandTable.h"
+#include "app/ToolCommandTable.h"
 #include "app/ProgressStatusBar.h"
 #include "app/TransformDialogs.h"
 #include "document/KalmioDoc.h"
@@ -177,5 +178,12 @@ COutlineEditHost *AttachPointEditing(CChildFrame &frame, IOutlineViewSource &sou
         frame, [host]() -> IPointEditSite * { return host->HasRecord() ? host : nullptr; },
         [host] { return host->PopupPoint(); }, [host] { host->Controller().FinishNudge(); });
     RegisterTransformCommands(frame, *host, doc);
+    RegisterToolCommands(
+        frame, [host]() -> IPointEditSite * { return host->HasRecord() ? host : nullptr; },
+        [host, &doc] {
+            return CCentringMetrics{doc.GetAdvanceWidth(host->Record().m_charData.m_wGlyphIndex), doc.m_nAscent,
+                                    doc.m_nDescent};
+        },
+        [host] { host->Controller().FinishNudge(); });
     return host;
 }

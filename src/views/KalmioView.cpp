@@ -55,6 +55,24 @@ void CKalmioView::SetZoom(double zoom)
     viewport()->update();
 }
 
+void CKalmioView::ZoomAndScroll(double zoom, int hPos, int vPos)
+{
+    m_state.m_dZoom = zoom;
+    m_state.UpdateScale(Metrics());
+    m_state.UpdateScrollBars(hPos, vPos);
+    ApplyScrollBars();
+    emit zoomChanged(m_state.m_dZoom);
+    viewport()->update();
+}
+
+void CKalmioView::ScrollTo(int hPos, int vPos)
+{
+    m_state.SetHScrollPos(hPos);
+    m_state.SetVScrollPos(vPos);
+    ApplyScrollBars();
+    viewport()->update();
+}
+
 void CKalmioView::FitToWindow()
 {
     m_state.FitToWindow(Metrics());

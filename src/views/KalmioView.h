@@ -32,6 +32,11 @@ public:
     void SetViewGlyph(int recordIndex);
     void SetZoom(double zoom);
     void FitToWindow();
+    // The zoom tool's zoom, with no lower limit of its own, and the scroll positions that
+    // centre its rectangle.
+    void ZoomAndScroll(double zoom, int hPos, int vPos);
+    // The hand tool's scrolling.
+    void ScrollTo(int hPos, int vPos);
     // Recomputes the scale (after the document's metrics changed) and repaints.
     void UpdateScale();
 

@@ -3,9 +3,11 @@
 #include "views/ChildFrame.h"
 #include "views/GridView.h"
 #include "views/KalmioView.h"
+#include "views/OutlineSegmentPick.h"
 #include "views/OutlineViewSource.h"
 
 #include <QContextMenuEvent>
+#include <QCursor>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -29,7 +31,8 @@ CMouseInput InputOf(const QMouseEvent *event)
     const Qt::KeyboardModifiers keys = event->modifiers();
     // Alt is read as the key is now, as the band modes expect.
     const bool alt = (keys | QGuiApplication::queryKeyboardModifiers()) & Qt::AltModifier;
-    return {event->position().toPoint(), bool(keys & Qt::ShiftModifier), bool(keys & Qt::ControlModifier), alt};
+    return {event->position().toPoint(), bool(keys & Qt::ShiftModifier), bool(keys & Qt::ControlModifier), alt,
+            bool(event->buttons() & Qt::LeftButton)};
 }
 
 Qt::CursorShape ShapeOf(ViewCursor cursor, TransformZone zone)
@@ -256,7 +259,11 @@ void COutlineEditHost::ShowCursorPos(int x, int y)
 }
 
 // A repaint shows the record again: a band or other live feedback ends with it.
-void COutlineEditHost::InvalidateView() { m_view.EndFeedback(false); }
+void COutlineEditHost::InvalidateView()
+{
+    m_stroke.clear();
+    m_view.EndFeedback(false);
+}
 void COutlineEditHost::UpdateWindow() { m_view.viewport()->repaint(); }
 
 void COutlineEditHost::ShowBandFeedback()
@@ -350,4 +357,93 @@ void COutlineEditHost::RememberGuidesAt(QPoint logical)
                                                     client.top, client.right, client.bottom);
     m_nHorzGuide = OutlineHitTest::HitTestHorzGuide(state.m_aHorzGuides, Scale(), logical.x(), logical.y(), client.left,
                                                     client.top, client.right, client.bottom);
+}
+
+// ---- The drawing tools ------------------------------------------------------------------
+
+void COutlineEditHost::ShowRubberBand(RubberBand band, QPoint a, QPoint b)
+{
+    const CViewMapping map = m_view.Mapping();
+    const bool logical = band == RubberBand::Stroke || band == RubberBand::Zoom;
+    auto device = [&](QPoint p) { return logical ? map.LogicalToDevice(p.x(), p.y()) : map.FontToDevice(p.x(), p.y()); };
+    // The pencil's stroke so far is drawn whole: each feedback starts from the last frame.
+    if (band == RubberBand::Stroke) {
+        if (m_stroke.empty())
+            m_stroke.push_back(device(a));
+        m_stroke.push_back(device(b));
+    }
+    QPainter *p = m_view.BeginFeedback();
+    QPen pen(band == RubberBand::Guide ? QColor(0, 0, 255) : band == RubberBand::Zoom ? QColor(128, 128, 128) : Qt::black);
+    pen.setWidth(0);
+    if (band == RubberBand::Guide)
+        pen.setStyle(Qt::DotLine);
+    p->setPen(pen);
+    p->setBrush(Qt::NoBrush);
+    const QRect box = QRect(device(a), device(b)).normalized().adjusted(0, 0, -1, -1);
+    switch (band) {
+    case RubberBand::Line:
+    case RubberBand::Guide: p->drawLine(device(a), device(b)); break;
+    case RubberBand::Rect:
+    case RubberBand::Zoom: p->drawRect(box); break;
+    case RubberBand::Ellipse: p->drawEllipse(box); break;
+    case RubberBand::Stroke: p->drawPolyline(m_stroke.data(), int(m_stroke.size())); break;
+    }
+    m_view.EndFeedback(true);
+}
+
+void COutlineEditHost::ShowQuadBand(const std::array<QPoint, 4> &corners)
+{
+    const CViewMapping map = m_view.Mapping();
+    QPolygon quad;
+    for (const QPoint &c : corners)
+        quad << map.FontToDevice(c.x(), c.y());
+    QPainter *p = m_view.BeginFeedback();
+    QPen pen(Qt::black);
+    pen.setWidth(0);
+    pen.setStyle(Qt::DotLine);
+    p->setPen(pen);
+    p->setBrush(Qt::NoBrush);
+    p->drawPolygon(quad);
+    m_view.EndFeedback(true);
+}
+
+void COutlineEditHost::MoveCursorToFont(QPoint font)
+{
+    QCursor::setPos(m_viewport->mapToGlobal(m_view.Mapping().FontToDevice(font.x(), font.y())));
+}
+
+void COutlineEditHost::AddGuide(bool vertical, const CGuideLine &guide)
+{
+    CKalmioViewState &state = m_view.State();
+    (vertical ? state.m_aVertGuides : state.m_aHorzGuides).push_back(guide);
+}
+
+void COutlineEditHost::ZoomToRect(QPoint a, QPoint b)
+{
+    const CKalmioViewState &state = m_view.State();
+    const int ruler = state.m_bShowRulers ? CKalmioViewState::kRulerSize : 0;
+    const QPoint corner =
+        m_view.Mapping().LogicalToDevice(std::min(a.x(), b.x()), std::max(a.y(), b.y())) - QPoint(ruler, ruler);
+    const CRectZoom z = ZoomForRect(state.m_dZoom, m_viewport->width() - ruler, m_viewport->height() - ruler,
+                                    std::abs(b.x() - a.x()), std::abs(b.y() - a.y()), corner, state.m_hBar.position,
+                                    state.m_vBar.position);
+    m_view.ZoomAndScroll(z.zoom, z.hPos, z.vPos);
+}
+
+QPoint COutlineEditHost::ScrollPos() const
+{
+    return QPoint(m_view.State().m_hBar.position, m_view.State().m_vBar.position);
+}
+
+void COutlineEditHost::SetScrollPos(QPoint pos) { m_view.ScrollTo(pos.x(), pos.y()); }
+
+int COutlineEditHost::PickSegmentAt(QPoint logical)
+{
+    QImage image(m_viewport->size(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    const CViewMapping map = m_view.Mapping();
+    const double zoom = m_view.State().m_dZoom;
+    return PickSegment(image, Record().m_charData.m_aPoints, map.scale,
+                       [&](int x, int y) { return map.LogicalToDevice(x, y); }, COutlinePainter::UsesCurves(zoom),
+                       COutlinePainter::FlattenSteps(zoom), logical);
 }

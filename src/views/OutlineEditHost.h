@@ -5,6 +5,7 @@
 #include <QObject>
 
 #include <functional>
+#include <vector>
 
 class CChildFrame;
 class CGridView;
@@ -85,6 +86,14 @@ public:
     int PickContourAt(QPoint logical) override;
     void RememberGuidesAt(QPoint logical) override;
     bool HasRememberedGuide() const override { return m_nVertGuide >= 0 || m_nHorzGuide >= 0; }
+    void ShowRubberBand(RubberBand band, QPoint a, QPoint b) override;
+    void ShowQuadBand(const std::array<QPoint, 4> &corners) override;
+    void MoveCursorToFont(QPoint font) override;
+    int PickSegmentAt(QPoint logical) override;
+    void AddGuide(bool vertical, const CGuideLine &guide) override;
+    void ZoomToRect(QPoint a, QPoint b) override;
+    QPoint ScrollPos() const override;
+    void SetScrollPos(QPoint pos) override;
 
     int m_nVertGuide = -1;   // the guides under the last right click
     int m_nHorzGuide = -1;
@@ -104,4 +113,5 @@ private:
     COutlineToolController m_controller{*this};
     int m_nPopupPoint = -1;
     int m_nWaitCursors = 0;
+    std::vector<QPoint> m_stroke;   // the pencil's stroke so far, in client pixels
 };
