@@ -5,6 +5,8 @@
 #include "app/NumInputDlg.h"
 #include "app/PointCommandTable.h"
 #include "app/ToolCommandTable.h"
+
+#include <algorithm>
 #include "app/ProgressStatusBar.h"
 #include "app/TransformDialogs.h"
 #include "document/KalmioDoc.h"
@@ -172,6 +174,11 @@ COutlineEditHost *AttachPointEditing(CChildFrame &frame, IOutlineViewSource &sou
             statusBar->PaneY()->setText(QStringLiteral("Y=%1").arg(y));
         };
     services.showMenu = [&router](ViewMenu menu, QPoint globalPos) { ShowViewMenu(router, menu, globalPos); };
+    services.centreIsHalfWidth = [&doc] { return doc.m_bVertCenterIsHalfWidth; };
+    services.setAdvanceHeight = [&doc](const CCharData &data) {
+        doc.SetAdvanceHeight(doc.GetGlyphIndex(data.m_wCode, data.m_nCodeKind, true),
+                             uint16_t(std::clamp(data.m_nTopLine + data.m_nBottomLine, 0, 0xFFFF)));
+    };
 
     auto *host = new COutlineEditHost(frame, source, std::move(services));
     RegisterPointCommands(

@@ -447,3 +447,130 @@ int COutlineEditHost::PickSegmentAt(QPoint logical)
                        [&](int x, int y) { return map.LogicalToDevice(x, y); }, COutlinePainter::UsesCurves(zoom),
                        COutlinePainter::FlattenSteps(zoom), logical);
 }
+
+// ---- Guides and metric lines ------------------------------------------------------------
+
+bool COutlineEditHost::InStrip(QPoint font, int width, int height) const
+{
+    const CViewMapping map = m_view.Mapping();
+    const QPoint a = map.DeviceToFont(0, 0), b = map.DeviceToFont(width, height);
+    return std::min(a.x(), b.x()) <= font.x() && font.x() < std::max(a.x(), b.x()) && std::min(a.y(), b.y()) <= font.y() &&
+           font.y() < std::max(a.y(), b.y());
+}
+
+bool COutlineEditHost::GuideOrMetricPress(QPoint logical, QPoint raw, bool shift)
+{
+    CKalmioViewState &state = m_view.State();
+    const bool guides = state.m_bShowGuides && state.m_bShowRulers;
+    const int ruler = CKalmioViewState::kRulerSize, w = m_viewport->width(), h = m_viewport->height();
+    if (guides) {
+        const bool corner = InStrip(raw, ruler, ruler);
+        const bool top = corner || InStrip(raw, w, ruler), left = corner || InStrip(raw, ruler, h);
+        if (top || left) {
+            if (top) {
+                state.m_dragHorzGuide = CGuideLine(int16_t(raw.y()), 0);
+                state.m_bDragHorzGuide = true;
+            }
+            if (left) {
+                state.m_dragVertGuide = CGuideLine(int16_t(raw.x()), 0);
+                state.m_bDragVertGuide = true;
+            }
+            return true;
+        }
+    }
+    const CCharData &data = Record().m_charData;
+    const double s = Scale();
+    if (shift) {
+        if (!data.m_bLockWidth && OutlineHitTest::HitTestAdvanceLine(logical.x(), data.m_nAdvanceWidth, s))
+            m_metricDrag = MetricLine::Advance;
+        else if (!data.m_bLockWidth && OutlineHitTest::HitTestOriginLine(logical.x()))
+            m_metricDrag = MetricLine::Origin;
+        else if (!data.m_bLockCenter && OutlineHitTest::HitTestCenterLine(logical.x(), data.m_nVertCenter, s))
+            m_metricDrag = MetricLine::Centre;
+        else if (!data.m_bLockTopBottom && OutlineHitTest::HitTestTopLine(logical.y(), data.m_nTopLine, s))
+            m_metricDrag = MetricLine::Top;
+        else if (!data.m_bLockTopBottom && OutlineHitTest::HitTestBottomLine(logical.y(), data.m_nBottomLine, s))
+            m_metricDrag = MetricLine::Bottom;
+        if (m_metricDrag != MetricLine::None) {
+            state.m_bDragOrigin = m_metricDrag == MetricLine::Origin;
+            state.m_nDragOriginPos = 0;
+            return true;
+        }
+    }
+    if (!guides)
+        return false;
+    const auto client = m_view.Mapping().ClientToLogical(w, h);
+    const int v = OutlineHitTest::HitTestVertGuide(state.m_aVertGuides, s, logical.x(), logical.y(), client.left,
+                                                   client.top, client.right, client.bottom);
+    if (v >= 0) {
+        state.m_dragVertGuide = state.m_aVertGuides[size_t(v)];
+        state.m_aVertGuides.erase(state.m_aVertGuides.begin() + v);
+        state.m_bDragVertGuide = true;
+    }
+    const int hz = OutlineHitTest::HitTestHorzGuide(state.m_aHorzGuides, s, logical.x(), logical.y(), client.left,
+                                                    client.top, client.right, client.bottom);
+    if (hz >= 0) {
+        state.m_dragHorzGuide = state.m_aHorzGuides[size_t(hz)];
+        state.m_aHorzGuides.erase(state.m_aHorzGuides.begin() + hz);
+        state.m_bDragHorzGuide = true;
+    }
+    return v >= 0 || hz >= 0;
+}
+
+bool COutlineEditHost::GuideOrMetricMove(QPoint, QPoint raw)
+{
+    CKalmioViewState &state = m_view.State();
+    if (state.m_bDragVertGuide || state.m_bDragHorzGuide) {
+        if (state.m_bDragVertGuide)
+            state.m_dragVertGuide.m_nOffset = GuideOffsetThrough(state.m_dragVertGuide, true, raw.x(), raw.y());
+        if (state.m_bDragHorzGuide)
+            state.m_dragHorzGuide.m_nOffset = GuideOffsetThrough(state.m_dragHorzGuide, false, raw.x(), raw.y());
+    } else if (m_metricDrag != MetricLine::None) {
+        CCharData &data = Record().m_charData;
+        const bool half = m_services.centreIsHalfWidth && m_services.centreIsHalfWidth();
+        if (const auto advance = MoveMetricLine(data, m_metricDrag, raw.x(), raw.y(), half, state.m_nDragOriginPos))
+            SetAdvanceWidth(data.m_wGlyphIndex, *advance);
+    } else {
+        return false;
+    }
+    InvalidateView();
+    UpdateWindow();
+    return true;
+}
+
+bool COutlineEditHost::GuideOrMetricRelease(QPoint, QPoint raw)
+{
+    CKalmioViewState &state = m_view.State();
+    CGlyphEditState &record = Record();
+    if (state.m_bDragVertGuide || state.m_bDragHorzGuide) {
+        const int ruler = CKalmioViewState::kRulerSize;
+        // A straight guide put back into its ruler is gone.
+        if (state.m_bDragVertGuide && !(InStrip(raw, ruler, m_viewport->height()) && state.m_dragVertGuide.m_dAngle == 0)) {
+            state.m_dragVertGuide.m_nOffset = GuideOffsetThrough(state.m_dragVertGuide, true, raw.x(), raw.y());
+            state.m_aVertGuides.push_back(state.m_dragVertGuide);
+        }
+        if (state.m_bDragHorzGuide && !(InStrip(raw, m_viewport->width(), ruler) && state.m_dragHorzGuide.m_dAngle == 0)) {
+            state.m_dragHorzGuide.m_nOffset = GuideOffsetThrough(state.m_dragHorzGuide, false, raw.x(), raw.y());
+            state.m_aHorzGuides.push_back(state.m_dragHorzGuide);
+        }
+        state.m_bDragVertGuide = state.m_bDragHorzGuide = false;
+        InvalidateView();
+        return true;
+    }
+    if (m_metricDrag == MetricLine::None)
+        return false;
+    CCharData &data = record.m_charData;
+    if (m_metricDrag == MetricLine::Origin) {
+        const bool half = m_services.centreIsHalfWidth && m_services.centreIsHalfWidth();
+        SetAdvanceWidth(data.m_wGlyphIndex, DropOriginLine(data, raw.x(), half));
+        state.m_bDragOrigin = false;
+    } else if ((m_metricDrag == MetricLine::Top || m_metricDrag == MetricLine::Bottom) && m_services.setAdvanceHeight) {
+        m_services.setAdvanceHeight(data);
+    }
+    m_metricDrag = MetricLine::None;
+    data.m_bChanged = true;
+    SetModifiedFlag();
+    record.PushUndo(data);
+    InvalidateView();
+    return true;
+}

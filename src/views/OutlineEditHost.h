@@ -1,5 +1,6 @@
 #pragma once
 
+#include "views/MetricLines.h"
 #include "views/OutlineToolController.h"
 
 #include <QObject>
@@ -31,6 +32,9 @@ public:
         std::function<bool(const std::vector<COutlinePoint> &, std::vector<COutlinePoint> &)> removeOverlap;
         std::function<void(int x, int y)> showCursorPos;
         std::function<void(ViewMenu menu, QPoint globalPos)> showMenu;
+        std::function<bool()> centreIsHalfWidth;
+        // The vertical advance of the record's character after a top or bottom line drag.
+        std::function<void(const CCharData &data)> setAdvanceHeight;
     };
 
     COutlineEditHost(CChildFrame &frame, IOutlineViewSource &source, Services services);
@@ -86,6 +90,9 @@ public:
     int PickContourAt(QPoint logical) override;
     void RememberGuidesAt(QPoint logical) override;
     bool HasRememberedGuide() const override { return m_nVertGuide >= 0 || m_nHorzGuide >= 0; }
+    bool GuideOrMetricPress(QPoint logical, QPoint raw, bool shift) override;
+    bool GuideOrMetricMove(QPoint logical, QPoint raw) override;
+    bool GuideOrMetricRelease(QPoint logical, QPoint raw) override;
     void ShowRubberBand(RubberBand band, QPoint a, QPoint b) override;
     void ShowQuadBand(const std::array<QPoint, 4> &corners) override;
     void MoveCursorToFont(QPoint font) override;
@@ -113,5 +120,8 @@ private:
     COutlineToolController m_controller{*this};
     int m_nPopupPoint = -1;
     int m_nWaitCursors = 0;
-    std::vector<QPoint> m_stroke;   // the pencil's stroke so far, in client pixels
+    // A ruler strip in font units: (0, 0) to (width, height) in client pixels.
+    bool InStrip(QPoint font, int width, int height) const;
+    std::vector<QPoint> m_stroke;
+    MetricLine m_metricDrag = MetricLine::None;   // the pencil's stroke so far, in client pixels
 };
