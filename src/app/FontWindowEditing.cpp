@@ -28,6 +28,9 @@ constexpr int ID_VERT_SLANT = 32915;
 constexpr int ID_HORZ_SLANT = 32916;
 constexpr int ID_SCALE = 32937;
 constexpr int ID_MOVE = 32938;
+// The guide menu's commands.
+constexpr int ID_GUIDE_DELETE = 32911;
+constexpr int ID_GUIDE_PROPERTIES = 32939;
 
 struct MenuEntry {
     int id;             // 0: separator
@@ -43,7 +46,7 @@ constexpr MenuEntry kSelectionEntries[] = {
 constexpr MenuEntry kPointEntries[] = {
     {32808, "削除"}, {32851, "数値入力"}, {32809, "ｵﾝｶｰﾌﾞ点の追加"}, {32810, "ｵﾌｶｰﾌﾞ点の追加"},
     {32924, "ｵﾝｶｰﾌﾞ点に変換"}, {32925, "ｵﾌｶｰﾌﾞ点に変換"}};
-constexpr MenuEntry kGuideEntries[] = {{32911, "削除"}, {32939, "ﾌﾟﾛﾊﾟﾃｨ..."}};
+constexpr MenuEntry kGuideEntries[] = {{ID_GUIDE_DELETE, "削除"}, {ID_GUIDE_PROPERTIES, "ﾌﾟﾛﾊﾟﾃｨ..."}};
 
 void AddEntries(QMenu &menu, CCommandRouter &router, std::span<const MenuEntry> entries)
 {
@@ -72,6 +75,29 @@ void ShowViewMenu(CCommandRouter &router, ViewMenu which, QPoint globalPos)
     case MENU_NONE: return;
     }
     menu.exec(globalPos);
+}
+
+void RegisterGuideCommands(CChildFrame &frame, COutlineEditHost &host)
+{
+    auto remembered = [&host](CCmdUI &ui) { ui.Enable(host.HasRememberedGuide()); };
+    frame.OnCommand(ID_GUIDE_DELETE, [&host] { host.DeleteRememberedGuides(); }, remembered);
+    frame.OnCommand(ID_GUIDE_PROPERTIES, [&frame, &host] {
+        bool vertical = false;
+        const CGuideLine *guide = host.RememberedGuide(&vertical);
+        if (!guide)
+            return;
+        CGuideLineDlg dlg(&frame);
+        dlg.m_bVertical = vertical;
+        dlg.m_nOffset = guide->m_nOffset;
+        dlg.m_nAngle = int(guide->m_dAngle);
+        if (dlg.exec() != QDialog::Accepted)
+            return;
+        if (CGuideLine *edited = host.RememberedGuide(&vertical)) {
+            edited->m_nOffset = int16_t(std::clamp(dlg.m_nOffset, -32768, 32767));
+            edited->m_dAngle = dlg.m_nAngle;
+            host.InvalidateView();
+        }
+    }, remembered);
 }
 
 void RegisterTransformCommands(CChildFrame &frame, COutlineEditHost &host, CKalmioDoc &doc)
@@ -181,6 +207,7 @@ COutlineEditHost *AttachPointEditing(CChildFrame &frame, IOutlineViewSource &sou
     };
 
     auto *host = new COutlineEditHost(frame, source, std::move(services));
+    RegisterGuideCommands(frame, *host);
     RegisterPointCommands(
         frame, [host]() -> IPointEditSite * { return host->HasRecord() ? host : nullptr; },
         [host] { return host->PopupPoint(); }, [host] { host->Controller().FinishNudge(); });

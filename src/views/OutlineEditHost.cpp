@@ -359,6 +359,35 @@ void COutlineEditHost::RememberGuidesAt(QPoint logical)
                                                     client.top, client.right, client.bottom);
 }
 
+bool COutlineEditHost::DeleteRememberedGuides()
+{
+    CKalmioViewState &state = m_view.State();
+    const bool any = HasRememberedGuide();
+    // Indices are forgotten once used, so a second delete cannot take a neighbour.
+    if (m_nVertGuide >= 0 && size_t(m_nVertGuide) < state.m_aVertGuides.size())
+        state.m_aVertGuides.erase(state.m_aVertGuides.begin() + m_nVertGuide);
+    if (m_nHorzGuide >= 0 && size_t(m_nHorzGuide) < state.m_aHorzGuides.size())
+        state.m_aHorzGuides.erase(state.m_aHorzGuides.begin() + m_nHorzGuide);
+    m_nVertGuide = m_nHorzGuide = -1;
+    if (any)
+        InvalidateView();
+    return any;
+}
+
+CGuideLine *COutlineEditHost::RememberedGuide(bool *vertical)
+{
+    CKalmioViewState &state = m_view.State();
+    if (m_nVertGuide >= 0 && size_t(m_nVertGuide) < state.m_aVertGuides.size()) {
+        *vertical = true;
+        return &state.m_aVertGuides[size_t(m_nVertGuide)];
+    }
+    if (m_nHorzGuide >= 0 && size_t(m_nHorzGuide) < state.m_aHorzGuides.size()) {
+        *vertical = false;
+        return &state.m_aHorzGuides[size_t(m_nHorzGuide)];
+    }
+    return nullptr;
+}
+
 // ---- The drawing tools ------------------------------------------------------------------
 
 void COutlineEditHost::ShowRubberBand(RubberBand band, QPoint a, QPoint b)

@@ -90,6 +90,10 @@ public:
     int PickContourAt(QPoint logical) override;
     void RememberGuidesAt(QPoint logical) override;
     bool HasRememberedGuide() const override { return m_nVertGuide >= 0 || m_nHorzGuide >= 0; }
+    // The guide menu: removes the remembered guides (true when there were any), or gives
+    // the one the properties dialog edits, the vertical first; null with neither.
+    bool DeleteRememberedGuides();
+    CGuideLine *RememberedGuide(bool *vertical);
     bool GuideOrMetricPress(QPoint logical, QPoint raw, bool shift) override;
     bool GuideOrMetricMove(QPoint logical, QPoint raw) override;
     bool GuideOrMetricRelease(QPoint logical, QPoint raw) override;

@@ -104,3 +104,25 @@ TEST_F(EditHostTest, DoubleClickOnTheInkSelectsTheContour)
     EXPECT_TRUE(source.record.m_bBoxShown);
     EXPECT_EQ(host->Controller().TransformCursor(), TransformZone::Arrow);
 }
+
+TEST_F(EditHostTest, GuideMenuDeletesTheGuidesUnderTheClickOnce)
+{
+    CKalmioViewState &state = frame.EditView()->State();
+    state.m_aVertGuides = {CGuideLine(50, 0.0), CGuideLine(120, 0.0)};
+    state.m_aHorzGuides = {CGuideLine(80, 0.0)};
+    const auto &mapping = frame.EditView()->Mapping();
+    const QPoint logical(mapping.ToLogical(120), mapping.ToLogical(80));
+    host->RememberGuidesAt(logical);
+    bool vertical = false;
+    ASSERT_NE(host->RememberedGuide(&vertical), nullptr);
+    EXPECT_TRUE(vertical) << "the vertical guide comes first";
+    EXPECT_EQ(host->RememberedGuide(&vertical)->m_nOffset, 120);
+
+    EXPECT_TRUE(host->DeleteRememberedGuides());
+    ASSERT_EQ(state.m_aVertGuides.size(), 1u);
+    EXPECT_EQ(state.m_aVertGuides[0].m_nOffset, 50);
+    EXPECT_TRUE(state.m_aHorzGuides.empty());
+    EXPECT_FALSE(host->DeleteRememberedGuides()) << "a second delete must not take the neighbour";
+    EXPECT_EQ(state.m_aVertGuides.size(), 1u);
+    EXPECT_EQ(host->RememberedGuide(&vertical), nullptr);
+}
