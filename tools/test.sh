@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/install-deps.sh
 
-jobs=$(nproc)
+jobs=${KALMIO_JOBS:-$(nproc)}
 # A fixed seed and run count make the fuzzing step repeatable: what passes here passes
 # in CI, whatever the machine's speed. Longer hunts are run by hand with other values.
 fuzz_runs=${KALMIO_FUZZ_RUNS:-20000}
