@@ -13,7 +13,7 @@ inline constexpr const char *REG_SECTION_FRAMEWINDOW = "FrameWindow";
 
 enum class RegValueType { Dword, String, Binary };
 
-// One value the program keeps in the settings store. The Parts that use a value own its
+// One value the program keeps in the settings store. The code that uses a value owns its
 // default and its meaning; this table only fixes the name, the section and the type.
 struct RegValueInfo {
     const char *section;

@@ -190,4 +190,37 @@ TEST(GlyphReader, MetricsPastTheLongEntries)
     EXPECT_EQ(font.doc.GetLeftSideBearing(60), 0);
 }
 
+TEST(GlyphReader, VerticalMetricsAreReadOnlyWithVhea)
+{
+    // Two long entries and the tsb of the third glyph; without vhea the count of long
+    // entries is unknown, so vmtx is not read at all.
+    CBytes vmtx;
+    vmtx.U16(1000).S16(50).U16(900).S16(60).S16(7);
+    CBytes vhea;
+    vhea.U32(0x00011000).Zeros(30).U16(2);
+    for (bool withVhea : {false, true}) {
+        SCOPED_TRACE(withVhea);
+        FontOptions o;
+        o.glyphs = {SquareGlyph(), SquareGlyph(), SquareGlyph()};
+        SyntheticFont font = MakeFont(o);
+        font.Set("vmtx", vmtx);
+        if (withVhea)
+            font.Set("vhea", vhea);
+        CRecordingHost host;
+        CKalmioDoc doc(host);
+        CMemFile file(font.Build());
+        doc.SniffFontFile(file);
+        doc.ReadOffsetTable(file);
+        doc.ReadTableDirectory(file);
+        doc.ReadTableModel(file);
+        EXPECT_EQ(doc.m_aLongVerMetric.size(), withVhea ? 2u : 0u);
+        EXPECT_EQ(doc.m_aTopSideBearing.size(), withVhea ? 1u : 0u);
+        EXPECT_EQ(doc.GetAdvanceHeight(2), withVhea ? 900 : 0);
+        EXPECT_EQ(doc.GetTopSideBearing(1), withVhea ? 60 : 0);
+        EXPECT_EQ(doc.GetTopSideBearing(2), withVhea ? 7 : 0);
+        // numberOfHMetrics equal to numGlyphs: no trailing lsb array.
+        EXPECT_TRUE(doc.m_aLeftSideBearing.empty());
+    }
+}
+
 }  // namespace

@@ -285,7 +285,7 @@ struct RealFontCase {
 
 class OpenRealFont : public ::testing::TestWithParam<RealFontCase> {};
 
-TEST_P(OpenRealFont, OpensWithThePartsOutcome)
+TEST_P(OpenRealFont, OpensOrIsRefusedWithItsMessage)
 {
     const RealFontCase &c = GetParam();
     std::string path = kFonts + c.path;
