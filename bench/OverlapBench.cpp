@@ -132,17 +132,23 @@ int main(int argc, char **argv)
             continue;
         }
         std::remove(peer.result.c_str());
-        std::string ms = RunPeer(peer.command);
-        if (ms.empty()) {
+        // A peer prints its time per glyph, and may add the time it took to turn its
+        // result into TrueType contours.
+        std::istringstream figures(RunPeer(peer.command));
+        std::string ms, converting;
+        if (!(figures >> ms)) {
             std::printf("%-28s (did not run)\n", peer.name);
             continue;
         }
         std::printf("%-28s %8s ms/glyph\n", peer.name, ms.c_str());
+        if (figures >> converting)
+            std::printf("%-28s %8s ms/glyph more to make TrueType contours of it\n", "",
+                        converting.c_str());
         auto results = ReadGlyphs(peer.result);
         int peerFailures = CountFailures(peer.name, inputs, results, false);
         std::printf("%-28s %d of %zu glyphs fail the checker\n", "", peerFailures, inputs.size());
         if (peerFailures) {
-            // Skia's simplify means its result for even-odd fill; TrueType fills nonzero.
+            // Filled even-odd, a result is judged without the directions of its contours.
             int evenOdd = CountFailures("  even-odd", inputs, results, false, true);
             std::printf("%-28s %d of %zu fail when the result is filled even-odd\n", "", evenOdd,
                         inputs.size());

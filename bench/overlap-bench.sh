@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds and runs the overlap removal benchmark. Installs Skia's pathkit-wasm from npm into
-# the build tree (never into the sources); FontForge comes from tools/install-deps.sh.
+# the build tree (never into the sources); FontForge and node come from tools/install-deps.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+tools/install-deps.sh --bench
 cmake -S . -B build -G Ninja >/dev/null
 cmake --build build --target bench_overlap >/dev/null
 peers=build/bench-peers

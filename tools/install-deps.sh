@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what building, running and testing Kalmio needs on Debian 12.
+# Installs what building, running and testing Kalmio needs on Debian 12 (--bench: and
+# the benchmarks' peers).
 # Quiet and quick when everything is already there.
 set -euo pipefail
 packages=(
@@ -12,6 +13,10 @@ packages=(
   fonts-konatu fonts-misaki fonts-monapo fonts-sawarabi-gothic fonts-wine
   fonts-mona fonts-noto-cjk
 )
+# With --bench, also what the benchmarks' peers need: node and npm for Skia's path ops.
+if [ "${1:-}" = "--bench" ] && ! command -v npm >/dev/null; then
+  packages+=(nodejs npm)
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

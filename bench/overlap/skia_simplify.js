@@ -1,7 +1,13 @@
 // Benchmark peer: Skia's path ops (pathkit-wasm) simplify on the outlines of a glyph file.
 // Usage: node skia_simplify.js IN OUT NODE_MODULES
-// The file format is that of fontforge_remove_overlap.py. Prints ms per glyph spent in
-// simplify. Conics and cubics of the result are written as 8 straight pieces each.
+// The file format is that of fontforge_remove_overlap.py. Prints two figures, ms per glyph
+// spent in simplify and ms per glyph spent turning its result into a TrueType outline.
+//
+// Simplify's result is meant for even-odd fill (the path says so), and its contours may run
+// either way. TrueType fills nonzero, so each contour is turned, where needed, to run
+// clockwise around filled area (y up), as font tools do after Skia's simplify; that changes
+// nothing for even-odd fill. Conics and cubics of the result (simplify of quadratic input
+// makes none here) are written as straight pieces no more than a tenth of a unit off.
 const fs = require('fs');
 const path = require('path');
 const [input, output, modules] = process.argv.slice(2);
@@ -40,11 +46,126 @@ function addContour(p, pts) {
   p.close();
 }
 
+// Enough straight pieces for a curve whose control polygon is `hull` long.
+const piecesFor = (hull) => Math.max(1, Math.min(64, Math.ceil(Math.sqrt(hull / 0.4))));
+const dist = (a, b) => Math.hypot(b[0] - a[0], b[1] - a[1]);
+
+// The contours of a result as lists of points [x, y, onCurve] (unrounded), each with its
+// polyline (curves flattened) for the fill tests.
+function contoursOf(PK, cmds) {
+  const contours = [];
+  let cur = null;
+  let last = [0, 0];
+  const flush = () => {
+    if (cur && cur.points.length >= 3) contours.push(cur);
+    cur = null;
+  };
+  const start = (x, y) => { cur = { points: [[x, y, true]], line: [[x, y]] }; };
+  const on = (x, y) => { cur.points.push([x, y, true]); cur.line.push([x, y]); };
+  for (const c of cmds) {
+    switch (c[0]) {
+      case PK.MOVE_VERB: flush(); start(c[1], c[2]); last = [c[1], c[2]]; break;
+      case PK.LINE_VERB: on(c[1], c[2]); last = [c[1], c[2]]; break;
+      case PK.QUAD_VERB: {
+        const [x1, y1, x2, y2] = c.slice(1);
+        const n = piecesFor(dist(last, [x1, y1]) + dist([x1, y1], [x2, y2]));
+        for (let i = 1; i < n; ++i) {
+          const t = i / n, u = 1 - t;
+          cur.line.push([u * u * last[0] + 2 * u * t * x1 + t * t * x2,
+                         u * u * last[1] + 2 * u * t * y1 + t * t * y2]);
+        }
+        cur.points.push([x1, y1, false]);
+        on(x2, y2);
+        last = [x2, y2];
+        break;
+      }
+      case PK.CONIC_VERB: {
+        const [x1, y1, x2, y2, w] = c.slice(1);
+        const n = piecesFor(dist(last, [x1, y1]) + dist([x1, y1], [x2, y2]));
+        for (let i = 1; i <= n; ++i) {
+          const t = i / n, a = (1 - t) * (1 - t), b = 2 * t * (1 - t) * w, d = t * t;
+          const s = a + b + d;
+          on((a * last[0] + b * x1 + d * x2) / s, (a * last[1] + b * y1 + d * y2) / s);
+        }
+        last = [x2, y2];
+        break;
+      }
+      case PK.CUBIC_VERB: {
+        const [x1, y1, x2, y2, x3, y3] = c.slice(1);
+        const n = piecesFor(dist(last, [x1, y1]) + dist([x1, y1], [x2, y2]) +
+                            dist([x2, y2], [x3, y3]));
+        for (let i = 1; i <= n; ++i) {
+          const t = i / n, u = 1 - t;
+          on(u * u * u * last[0] + 3 * u * u * t * x1 + 3 * u * t * t * x2 + t * t * t * x3,
+             u * u * u * last[1] + 3 * u * u * t * y1 + 3 * u * t * t * y2 + t * t * t * y3);
+        }
+        last = [x3, y3];
+        break;
+      }
+      case PK.CLOSE_VERB: flush(); break;
+    }
+  }
+  flush();
+  return contours;
+}
+
+// Crossings of a ray from p towards -x with every polyline, counted even-odd.
+function filledEvenOdd(contours, p) {
+  let inside = false;
+  for (const c of contours) {
+    const line = c.line;
+    for (let i = 0, n = line.length; i < n; ++i) {
+      const a = line[i], b = line[(i + 1) % n];
+      if ((a[1] <= p[1]) !== (b[1] <= p[1]) &&
+          a[0] + (p[1] - a[1]) * (b[0] - a[0]) / (b[1] - a[1]) < p[0])
+        inside = !inside;
+    }
+  }
+  return inside;
+}
+
+// Turns every contour that has the filled area on its left (y up) so that it runs clockwise
+// around filled area: the side of its longest piece is tested just off its middle.
+function orientForNonzero(contours) {
+  for (const c of contours) {
+    const line = c.line;
+    let best = -1, longest = 0;
+    for (let i = 0, n = line.length; i < n; ++i) {
+      const d = dist(line[i], line[(i + 1) % n]);
+      if (d > longest) { longest = d; best = i; }
+    }
+    if (best < 0) continue;
+    const a = line[best], b = line[(best + 1) % line.length];
+    const off = Math.min(0.01, longest / 8) / longest;
+    const right = [(a[0] + b[0]) / 2 + (b[1] - a[1]) * off, (a[1] + b[1]) / 2 - (b[0] - a[0]) * off];
+    if (!filledEvenOdd(contours, right)) {
+      const [first, ...rest] = c.points;
+      c.points = [first, ...rest.reverse()];
+    }
+  }
+}
+
+// The TrueType points of the contours: rounded, each starting on-curve, a last on-curve
+// point equal to the first left out.
+function outlineOf(contours) {
+  const result = [];
+  for (const c of contours) {
+    const pts = c.points.map(([x, y, on]) => [Math.round(x), Math.round(y), on ? 1 : 0]);
+    const tail = pts[pts.length - 1];
+    if (tail[2] && tail[0] === pts[0][0] && tail[1] === pts[0][1]) pts.pop();
+    if (pts.length < 3) continue;
+    pts[0][2] |= 0x100;
+    pts[pts.length - 1][2] |= 0x200;
+    result.push(...pts);
+  }
+  return result;
+}
+
 // Hand the module its binary: under node it would otherwise try to fetch a file path.
 const wasmBinary = fs.readFileSync(path.join(modules, 'pathkit-wasm/bin/pathkit.wasm'));
 PathKitInit({ wasmBinary }).then((PK) => {
   const glyphs = readGlyphs(input);
-  let total = 0n;
+  let simplifying = 0n, converting = 0n;
   const out = [];
   for (const contours of glyphs) {
     const p = PK.NewPath();
@@ -52,56 +173,18 @@ PathKitInit({ wasmBinary }).then((PK) => {
     for (const c of contours) addContour(p, c);
     const start = process.hrtime.bigint();
     p.simplify();
-    total += process.hrtime.bigint() - start;
-    const cmds = p.toCmds();
+    const simplified = process.hrtime.bigint();
+    const evenOdd = p.getFillType() === PK.FillType.EVENODD;
+    const result = contoursOf(PK, p.toCmds());
+    if (evenOdd) orientForNonzero(result);
+    const points = outlineOf(result);
+    converting += process.hrtime.bigint() - simplified;
+    simplifying += simplified - start;
     p.delete();
-    const result = [];
-    let cur = [];
-    let last = [0, 0];
-    const flush = () => {
-      if (cur.length > 1 && cur[cur.length - 1][2] &&
-          cur[cur.length - 1][0] === cur[0][0] && cur[cur.length - 1][1] === cur[0][1]) cur.pop();
-      if (cur.length >= 3) {
-        cur[0][3] |= 0x100;
-        cur[cur.length - 1][3] |= 0x200;
-        result.push(...cur);
-      }
-      cur = [];
-    };
-    const on = (x, y) => cur.push([Math.round(x), Math.round(y), 1, 1]);
-    const off = (x, y) => cur.push([Math.round(x), Math.round(y), 0, 0]);
-    for (const c of cmds) {
-      switch (c[0]) {
-        case PK.MOVE_VERB: flush(); on(c[1], c[2]); last = [c[1], c[2]]; break;
-        case PK.LINE_VERB: on(c[1], c[2]); last = [c[1], c[2]]; break;
-        case PK.QUAD_VERB: off(c[1], c[2]); on(c[3], c[4]); last = [c[3], c[4]]; break;
-        case PK.CONIC_VERB: {
-          const [x1, y1, x2, y2, w] = c.slice(1);
-          for (let i = 1; i <= 8; ++i) {
-            const t = i / 8, a = (1 - t) * (1 - t), b = 2 * t * (1 - t) * w, d = t * t;
-            const s = a + b + d;
-            on((a * last[0] + b * x1 + d * x2) / s, (a * last[1] + b * y1 + d * y2) / s);
-          }
-          last = [x2, y2];
-          break;
-        }
-        case PK.CUBIC_VERB: {
-          const [x1, y1, x2, y2, x3, y3] = c.slice(1);
-          for (let i = 1; i <= 8; ++i) {
-            const t = i / 8, u = 1 - t;
-            on(u * u * u * last[0] + 3 * u * u * t * x1 + 3 * u * t * t * x2 + t * t * t * x3,
-               u * u * u * last[1] + 3 * u * u * t * y1 + 3 * u * t * t * y2 + t * t * t * y3);
-          }
-          last = [x3, y3];
-          break;
-        }
-        case PK.CLOSE_VERB: flush(); break;
-      }
-    }
-    flush();
-    out.push('G ' + result.length + '\n' + result.map((q) => q[0] + ' ' + q[1] + ' ' + q[3]).join('\n') +
-             (result.length ? '\n' : ''));
+    out.push('G ' + points.length + '\n' + points.map((q) => q.join(' ')).join('\n') +
+             (points.length ? '\n' : ''));
   }
   fs.writeFileSync(output, out.join(''));
-  console.log((Number(total) / 1e6 / Math.max(1, glyphs.length)).toFixed(4));
+  const perGlyph = (ns) => (Number(ns) / 1e6 / Math.max(1, glyphs.length)).toFixed(4);
+  console.log(perGlyph(simplifying) + ' ' + perGlyph(converting));
 });

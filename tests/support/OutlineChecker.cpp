@@ -78,19 +78,19 @@ std::vector<uint8_t> Render(FT_Library lib, const std::vector<COutlinePoint> &ou
     o.tags = tags.data();
     o.contours = ends.data();
     o.flags = evenOdd ? FT_OUTLINE_EVEN_ODD_FILL : FT_OUTLINE_NONE;
-    int pitch = (g.w + 7) / 8;
-    std::vector<unsigned char> bits(size_t(pitch) * g.h, 0);
+    // The anti-aliasing rasteriser, because only it honours the even-odd flag; outside the
+    // band every pixel is wholly in or out, so half coverage decides.
+    std::vector<unsigned char> coverage(size_t(g.w) * g.h, 0);
     FT_Bitmap bm{};
     bm.rows = g.h;
     bm.width = g.w;
-    bm.pitch = pitch;
-    bm.buffer = bits.data();
-    bm.num_grays = 2;
-    bm.pixel_mode = FT_PIXEL_MODE_MONO;
+    bm.pitch = g.w;
+    bm.buffer = coverage.data();
+    bm.num_grays = 256;
+    bm.pixel_mode = FT_PIXEL_MODE_GRAY;
     FT_Outline_Get_Bitmap(lib, &o, &bm);
-    for (int r = 0; r < g.h; ++r)
-        for (int c = 0; c < g.w; ++c)
-            filled[size_t(r) * g.w + c] = (bits[size_t(r) * pitch + c / 8] >> (7 - c % 8)) & 1;
+    for (size_t i = 0; i < filled.size(); ++i)
+        filled[i] = coverage[i] >= 128;
     return filled;
 }
 
