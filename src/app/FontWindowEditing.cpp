@@ -2,6 +2,7 @@
 
 #include "app/AddPointDlg.h"
 #include "app/CommandRouter.h"
+#include "app/MessageBox.h"
 #include "app/NumInputDlg.h"
 #include "app/PointCommandTable.h"
 #include "app/ToolCommandTable.h"
@@ -10,6 +11,7 @@
 #include "app/ProgressStatusBar.h"
 #include "app/TransformDialogs.h"
 #include "document/KalmioDoc.h"
+#include "document/OverlapRemoval.h"
 #include "document/TransformCommands.h"
 #include "views/ChildFrame.h"
 #include "views/OutlineEditHost.h"
@@ -199,6 +201,13 @@ COutlineEditHost *AttachPointEditing(CChildFrame &frame, IOutlineViewSource &sou
             statusBar->PaneX()->setText(QStringLiteral("X=%1").arg(x));
             statusBar->PaneY()->setText(QStringLiteral("Y=%1").arg(y));
         };
+    // A removal that could not keep every filled area changes nothing; the user is told.
+    services.removeOverlap = [&frame](const std::vector<COutlinePoint> &points, std::vector<COutlinePoint> &result) {
+        const OverlapStatus status = RemoveOverlap(points, result);
+        if (status == OverlapStatus::Failed)
+            KalmioMessageBox(QString::fromUtf8(OverlapFailureText()), MB_OK | MB_ICONEXCLAMATION, &frame);
+        return status == OverlapStatus::Changed;
+    };
     services.showMenu = [&router](ViewMenu menu, QPoint globalPos) { ShowViewMenu(router, menu, globalPos); };
     services.centreIsHalfWidth = [&doc] { return doc.m_bVertCenterIsHalfWidth; };
     services.setAdvanceHeight = [&doc](const CCharData &data) {

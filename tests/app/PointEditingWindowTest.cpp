@@ -3,6 +3,7 @@
 #include "app/MainFrame.h"
 #include "app/MessageBox.h"
 #include "document/KalmioDoc.h"
+#include "document/OverlapRemoval.h"
 #include "views/ChildFrame.h"
 #include "views/KalmioView.h"
 
@@ -97,4 +98,34 @@ TEST_F(PointEditingWindow, TheMouseMovesAPoint)
     EXPECT_TRUE(Record().m_charData.m_bChanged);
     ASSERT_TRUE(app.MainFrame()->SendCommand(57643));
     EXPECT_EQ(Record().m_charData.m_aPoints[0].x, first.x);
+}
+
+TEST_F(PointEditingWindow, OverlapRemovalJoinsContoursOrSaysWhyNot)
+{
+    auto square = [](int16_t l, int16_t b, int16_t r, int16_t t, bool clockwise) {
+        std::vector<COutlinePoint> c{{l, b, 0x0101}, {l, t, 1}, {r, t, 1}, {r, b, 0x0201}};
+        if (!clockwise)
+            std::swap(c[1].x, c[3].x), std::swap(c[1].y, c[3].y);
+        return c;
+    };
+    auto &points = Record().m_charData.m_aPoints;
+    points = square(0, 0, 200, 200, true);
+    const auto second = square(100, 100, 300, 300, true);
+    points.insert(points.end(), second.begin(), second.end());
+    ASSERT_TRUE(app.MainFrame()->SendCommand(33019));
+    EXPECT_EQ(points.size(), 8u) << "one contour around both squares";
+    EXPECT_TRUE(unexpected.empty());
+
+    // Coinciding squares of opposite direction cancel out: nothing would be left.
+    const auto cancelling = [&] {
+        auto c = square(0, 0, 100, 100, true);
+        const auto back = square(0, 0, 100, 100, false);
+        c.insert(c.end(), back.begin(), back.end());
+        return c;
+    }();
+    points = cancelling;
+    ASSERT_TRUE(app.MainFrame()->SendCommand(33019));
+    EXPECT_EQ(points, cancelling);
+    ASSERT_EQ(unexpected.size(), 1u);
+    EXPECT_EQ(unexpected[0], QString::fromUtf8(OverlapFailureText()));
 }

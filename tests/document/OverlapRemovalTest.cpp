@@ -88,6 +88,9 @@ std::vector<Shape> Shapes()
         {"same direction nested", Join({Rect(0, 0, 300, 300), Rect(100, 100, 200, 200)}),
          S::Changed, 1},
         {"corner overlap", Join({Rect(0, 0, 200, 200), Rect(100, 100, 300, 300)}), S::Changed, 1},
+        // Beyond any fixed ray length an inside test might assume.
+        {"corner overlap far left",
+         Join({Rect(-32000, 0, -31800, 200), Rect(-31900, 100, -31700, 300)}), S::Changed, 1},
         {"corner overlap, second reversed",
          Join({Rect(0, 0, 200, 200), Rect(100, 100, 300, 300, false)}), S::Changed, 1},
         {"abutting squares", Join({Rect(0, 0, 100, 100), Rect(100, 0, 200, 100)}), S::Changed, 1},
