@@ -101,8 +101,11 @@ double TimeSave(CKalmioDoc &doc, const std::string &from, const std::string &to,
 int main(int argc, char **argv)
 {
     const std::string programDir = argc > 1 ? argv[1] : KALMIO_PROGRAM_DIR;
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "kalmio-writer-bench";
-    std::filesystem::create_directories(dir);
+    // A folder of this run's own, so that runs side by side do not share files.
+    std::string folder = (std::filesystem::temp_directory_path() / "kalmio-writer-bench-XXXXXX").string();
+    if (!mkdtemp(folder.data()))
+        return 1;
+    const std::filesystem::path dir = folder;
     const std::string font = (dir / "font.ttf").string(), out = (dir / "saved.ttf").string();
 
     // The font: the Japanese template with 7,000 outlines.
