@@ -504,6 +504,10 @@ bool COutlineEditHost::GuideOrMetricPress(QPoint logical, QPoint raw, bool shift
                 state.m_dragVertGuide = CGuideLine(int16_t(raw.x()), 0);
                 state.m_bDragVertGuide = true;
             }
+            // The ruler the guide comes from shows inverted from the press on, not only
+            // from the first move.
+            InvalidateView();
+            UpdateWindow();
             return true;
         }
     }

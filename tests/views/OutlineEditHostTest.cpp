@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -125,4 +126,38 @@ TEST_F(EditHostTest, GuideMenuDeletesTheGuidesUnderTheClickOnce)
     EXPECT_FALSE(host->DeleteRememberedGuides()) << "a second delete must not take the neighbour";
     EXPECT_EQ(state.m_aVertGuides.size(), 1u);
     EXPECT_EQ(host->RememberedGuide(&vertical), nullptr);
+}
+
+TEST_F(EditHostTest, APulledGuideInvertsItsRulerFromThePressToTheDrop)
+{
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    Viewport()->repaint();
+    const CKalmioViewState &state = frame.EditView()->State();
+    const QImage &frameImage = frame.EditView()->BackBuffer();
+    const QPoint topRuler(200, 3), leftRuler(3, 200);
+    const QRgb face = frameImage.pixel(topRuler);
+    ASSERT_EQ(frameImage.pixel(leftRuler), face);
+    // From the top ruler: a horizontal guide, and only the top ruler inverted at once.
+    Mouse(QEvent::MouseButtonPress, QPoint(200, 10), Qt::LeftButton);
+    EXPECT_TRUE(state.m_bDragHorzGuide);
+    EXPECT_FALSE(state.m_bDragVertGuide);
+    EXPECT_EQ(frameImage.pixel(topRuler) & 0xFFFFFF, ~face & 0xFFFFFF);
+    EXPECT_EQ(frameImage.pixel(leftRuler), face);
+    // Dropped back into its ruler: gone, and the ruler shows as before.
+    Mouse(QEvent::MouseButtonRelease, QPoint(250, 12), Qt::NoButton);
+    Viewport()->repaint();
+    EXPECT_TRUE(state.m_aHorzGuides.empty());
+    EXPECT_EQ(frameImage.pixel(topRuler), face);
+    // From the corner: both guides, both rulers inverted; dropped in the drawing area.
+    Mouse(QEvent::MouseButtonPress, QPoint(5, 5), Qt::LeftButton);
+    EXPECT_EQ(frameImage.pixel(topRuler) & 0xFFFFFF, ~face & 0xFFFFFF);
+    EXPECT_EQ(frameImage.pixel(leftRuler) & 0xFFFFFF, ~face & 0xFFFFFF);
+    Mouse(QEvent::MouseMove, Device(100, 100), Qt::LeftButton);
+    Mouse(QEvent::MouseButtonRelease, Device(100, 100), Qt::NoButton);
+    Viewport()->repaint();
+    ASSERT_EQ(state.m_aVertGuides.size(), 1u);
+    ASSERT_EQ(state.m_aHorzGuides.size(), 1u);
+    EXPECT_EQ(state.m_aVertGuides[0].m_nOffset, 100);
+    EXPECT_EQ(state.m_aHorzGuides[0].m_nOffset, 100);
+    EXPECT_EQ(frameImage.pixel(topRuler), face);
 }
