@@ -23,6 +23,7 @@ void COutlineDrawTools::Capture()
     if (!m_bCaptured)
         m_host.SetCapture();
     m_bCaptured = true;
+    m_nCaptureTool = Data().m_nTool;
 }
 
 void COutlineDrawTools::Release()
@@ -40,6 +41,7 @@ void COutlineDrawTools::BackToSelectUnlessSticky()
 
 void COutlineDrawTools::RecordChange(int tableRow)
 {
+    m_bUnrecorded = false;
     CGlyphEditState &record = m_host.Record();
     record.m_charData.m_bChanged = true;
     m_host.SetModifiedFlag();
@@ -178,6 +180,7 @@ void COutlineDrawTools::PolygonPress(const CToolEvent &ev)
         m_host.MoveCursorToFont(at);
     }
     AppendPoint(at, flags);
+    m_bUnrecorded = true;
     m_ptStart = m_ptEnd = QPoint(data.m_aPoints.back().x, data.m_aPoints.back().y);
     data.m_bChanged = true;
     m_host.SetModifiedFlag();
@@ -333,10 +336,7 @@ void COutlineDrawTools::OnLButtonUp(const CToolEvent &ev)
         break;
     }
     case TOOL_HAND:
-        if (!Data().m_bStickyTool) {
-            const int prev = Data().m_nPrevTool;
-            Data().m_nTool = prev == TOOL_HAND ? TOOL_SELECT : prev;
-        }
+        EndHandUse();
         m_host.InvalidateView();
         m_host.UpdateWindow();
         break;
@@ -436,6 +436,53 @@ void COutlineDrawTools::GuideRelease()
     m_host.AddGuide(placement->vertical, placement->guide);
     BackToSelectUnlessSticky();
     m_host.InvalidateView();
+}
+
+void COutlineDrawTools::EndHandUse()
+{
+    if (Data().m_bStickyTool)
+        return;
+    const int prev = Data().m_nPrevTool;
+    Data().m_nTool = prev == TOOL_HAND ? TOOL_SELECT : prev;
+}
+
+// ---- Lost capture -----------------------------------------------------------------------
+
+bool COutlineDrawTools::DiffersFromHistory()
+{
+    const CGlyphEditState &record = m_host.Record();
+    const int pos = record.m_nUndoPos;
+    return pos < 0 || size_t(pos) >= record.m_aUndo.size() || record.m_aUndo[size_t(pos)].m_aPoints != Points();
+}
+
+void COutlineDrawTools::EndCapture(bool toolStillChosen)
+{
+    const int tool = m_nCaptureTool;
+    const bool pending = (tool == TOOL_POLYGON && m_bUnrecorded) || (tool == TOOL_ERASER && m_bErased);
+    Release();
+    m_aStroke.clear();
+    m_bUnrecorded = m_bErased = false;
+    if (toolStillChosen && tool == TOOL_ERASER)
+        BackToSelectUnlessSticky();
+    else if (toolStillChosen && tool == TOOL_HAND)
+        EndHandUse();
+    // An undo in between has put the history's state back already: nothing to record then.
+    if (pending && DiffersFromHistory())
+        RecordChange();
+    else
+        m_host.InvalidateView();   // the rubber band goes
+}
+
+void COutlineDrawTools::OnFocusOut()
+{
+    if (m_bCaptured)
+        EndCapture(Data().m_nTool == m_nCaptureTool);
+}
+
+void COutlineDrawTools::EndStaleCapture()
+{
+    if (m_bCaptured && Data().m_nTool != m_nCaptureTool)
+        EndCapture(false);
 }
 
 // ---- Double click -----------------------------------------------------------------------

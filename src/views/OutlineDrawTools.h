@@ -36,12 +36,27 @@ public:
     void OnLButtonDblClk(const CToolEvent &ev);
 
     bool IsCaptured() const { return m_bCaptured; }
+    // The tool that holds the mouse now (TOOL_SELECT when none does).
+    int CapturingTool() const { return m_bCaptured ? m_nCaptureTool : TOOL_SELECT; }
+    // The window lost the focus while a tool held the mouse: the drag ends without its
+    // release. A shape, line, stroke, guide or zoom rectangle not yet released is not
+    // made; what the eraser deleted and the polygon's points so far get their undo entry;
+    // the eraser and the hand end their use as at a release. The polygon's contour stays
+    // open for its next click.
+    void OnFocusOut();
+    // The record's tool changed while another held the mouse (a command or an undo came
+    // in between): that drag ends, recording what the history does not hold yet.
+    void EndStaleCapture();
 
 private:
     CCharData &Data() { return m_host.Record().m_charData; }
     std::vector<COutlinePoint> &Points() { return Data().m_aPoints; }
     void Capture();
     void Release();
+    void EndCapture(bool toolStillChosen);
+    void EndHandUse();
+    // The points differ from the history's current entry.
+    bool DiffersFromHistory();
     void BackToSelectUnlessSticky();
     // The record changed: flags, one undo entry, the point table at index (or as it is).
     void RecordChange(int tableRow = -1);
@@ -64,6 +79,8 @@ private:
 
     IOutlineViewHost &m_host;
     bool m_bCaptured = false;
+    int m_nCaptureTool = 0;
+    bool m_bUnrecorded = false;  // the polygon added points since the last undo entry
     QPoint m_ptStart;          // rubber start: font units, logical (pencil, zoom) or device (hand)
     QPoint m_ptEnd;
     QPoint m_ptOpposite;       // the shape's other corner

@@ -5,6 +5,7 @@
 #include "views/KalmioView.h"
 #include "views/OutlineSegmentPick.h"
 #include "views/OutlineViewSource.h"
+#include "views/ViewCursors.h"
 
 #include <QContextMenuEvent>
 #include <QCursor>
@@ -33,31 +34,6 @@ CMouseInput InputOf(const QMouseEvent *event)
     const bool alt = (keys | QGuiApplication::queryKeyboardModifiers()) & Qt::AltModifier;
     return {event->position().toPoint(), bool(keys & Qt::ShiftModifier), bool(keys & Qt::ControlModifier), alt,
             bool(event->buttons() & Qt::LeftButton)};
-}
-
-Qt::CursorShape ShapeOf(ViewCursor cursor, TransformZone zone)
-{
-    switch (cursor) {
-    case ViewCursor::Drawing: case ViewCursor::VertAlign: case ViewCursor::HorzAlign: return Qt::CrossCursor;
-    case ViewCursor::Pencil: case ViewCursor::Insert: case ViewCursor::Eraser: return Qt::PointingHandCursor;
-    case ViewCursor::Zoom: return Qt::CrossCursor;
-    case ViewCursor::Hand: return Qt::OpenHandCursor;
-    case ViewCursor::Default: return Qt::ArrowCursor;
-    case ViewCursor::Zone: break;
-    }
-    switch (zone) {
-    case TransformZone::Move: return Qt::SizeAllCursor;
-    case TransformZone::Centre: return Qt::CrossCursor;
-    case TransformZone::SizeNESW: return Qt::SizeBDiagCursor;
-    case TransformZone::SizeNWSE: return Qt::SizeFDiagCursor;
-    case TransformZone::SizeNS: return Qt::SizeVerCursor;
-    case TransformZone::SizeWE: return Qt::SizeHorCursor;
-    case TransformZone::Rotate: return Qt::PointingHandCursor;
-    case TransformZone::SkewH: return Qt::SplitHCursor;
-    case TransformZone::SkewV: return Qt::SplitVCursor;
-    case TransformZone::Arrow: break;
-    }
-    return Qt::ArrowCursor;
 }
 
 } // namespace
@@ -153,8 +129,10 @@ bool COutlineEditHost::eventFilter(QObject *watched, QEvent *event)
 void COutlineEditHost::UpdateCursor()
 {
     const CGlyphEditState &record = Record();
-    m_view.viewport()->setCursor(ShapeOf(OutlineHitTest::CursorForTool(record.m_charData.m_nTool, record.m_bBoxShown),
-                                         m_controller.TransformCursor()));
+    ViewCursor cursor = OutlineHitTest::CursorForTool(record.m_charData.m_nTool, record.m_bBoxShown);
+    if (cursor == ViewCursor::Hand && m_controller.CapturingTool() == TOOL_HAND)
+        cursor = ViewCursor::HandGrabbing;
+    m_viewport->setCursor(OutlineViewCursor(cursor, m_controller.TransformCursor()));
 }
 
 // ---- The point-edit site ----------------------------------------------------------------
@@ -571,21 +549,29 @@ bool COutlineEditHost::GuideOrMetricMove(QPoint, QPoint raw)
     return true;
 }
 
-bool COutlineEditHost::GuideOrMetricRelease(QPoint, QPoint raw)
+bool COutlineEditHost::GuideOrMetricRelease(QPoint, QPoint raw) { return FinishGuideOrMetricDrag(raw); }
+
+bool COutlineEditHost::GuideOrMetricEnd() { return FinishGuideOrMetricDrag(std::nullopt); }
+
+bool COutlineEditHost::FinishGuideOrMetricDrag(std::optional<QPoint> raw)
 {
     CKalmioViewState &state = m_view.State();
     CGlyphEditState &record = Record();
     if (state.m_bDragVertGuide || state.m_bDragHorzGuide) {
         const int ruler = CKalmioViewState::kRulerSize;
-        // A straight guide put back into its ruler is gone.
-        if (state.m_bDragVertGuide && !(InStrip(raw, ruler, m_viewport->height()) && state.m_dragVertGuide.m_dAngle == 0)) {
-            state.m_dragVertGuide.m_nOffset = GuideOffsetThrough(state.m_dragVertGuide, true, raw.x(), raw.y());
-            state.m_aVertGuides.push_back(state.m_dragVertGuide);
-        }
-        if (state.m_bDragHorzGuide && !(InStrip(raw, m_viewport->width(), ruler) && state.m_dragHorzGuide.m_dAngle == 0)) {
-            state.m_dragHorzGuide.m_nOffset = GuideOffsetThrough(state.m_dragHorzGuide, false, raw.x(), raw.y());
-            state.m_aHorzGuides.push_back(state.m_dragHorzGuide);
-        }
+        // A straight guide put back into its ruler is gone. Without a release the guide
+        // stays where the last move showed it.
+        auto place = [&](bool vertical, CGuideLine &guide, bool inRuler) {
+            if (raw && inRuler && guide.m_dAngle == 0)
+                return;
+            if (raw)
+                guide.m_nOffset = GuideOffsetThrough(guide, vertical, raw->x(), raw->y());
+            (vertical ? state.m_aVertGuides : state.m_aHorzGuides).push_back(guide);
+        };
+        if (state.m_bDragVertGuide)
+            place(true, state.m_dragVertGuide, raw && InStrip(*raw, ruler, m_viewport->height()));
+        if (state.m_bDragHorzGuide)
+            place(false, state.m_dragHorzGuide, raw && InStrip(*raw, m_viewport->width(), ruler));
         state.m_bDragVertGuide = state.m_bDragHorzGuide = false;
         InvalidateView();
         return true;
@@ -595,7 +581,7 @@ bool COutlineEditHost::GuideOrMetricRelease(QPoint, QPoint raw)
     CCharData &data = record.m_charData;
     if (m_metricDrag == MetricLine::Origin) {
         const bool half = m_services.centreIsHalfWidth && m_services.centreIsHalfWidth();
-        SetAdvanceWidth(data.m_wGlyphIndex, DropOriginLine(data, raw.x(), half));
+        SetAdvanceWidth(data.m_wGlyphIndex, DropOriginLine(data, raw ? raw->x() : state.m_nDragOriginPos, half));
         state.m_bDragOrigin = false;
     } else if ((m_metricDrag == MetricLine::Top || m_metricDrag == MetricLine::Bottom) && m_services.setAdvanceHeight) {
         m_services.setAdvanceHeight(data);

@@ -97,6 +97,7 @@ public:
     bool GuideOrMetricPress(QPoint logical, QPoint raw, bool shift) override;
     bool GuideOrMetricMove(QPoint logical, QPoint raw) override;
     bool GuideOrMetricRelease(QPoint logical, QPoint raw) override;
+    bool GuideOrMetricEnd() override;
     void ShowRubberBand(RubberBand band, QPoint a, QPoint b) override;
     void ShowQuadBand(const std::array<QPoint, 4> &corners) override;
     void MoveCursorToFont(QPoint font) override;
@@ -114,6 +115,8 @@ protected:
 
 private:
     void UpdateCursor();
+    // Ends a guide or metric line drag: at a release point, or where the last move left it.
+    bool FinishGuideOrMetricDrag(std::optional<QPoint> raw);
 
     CChildFrame &m_frame;
     IOutlineViewSource &m_source;
@@ -126,6 +129,6 @@ private:
     int m_nWaitCursors = 0;
     // A ruler strip in font units: (0, 0) to (width, height) in client pixels.
     bool InStrip(QPoint font, int width, int height) const;
-    std::vector<QPoint> m_stroke;
-    MetricLine m_metricDrag = MetricLine::None;   // the pencil's stroke so far, in client pixels
+    std::vector<QPoint> m_stroke;   // the pencil's stroke so far, in client pixels
+    MetricLine m_metricDrag = MetricLine::None;
 };

@@ -30,7 +30,7 @@ enum class TransformZone {
 };
 
 // The cursor the view shows.
-enum class ViewCursor { Default, Drawing, VertAlign, HorzAlign, Pencil, Insert, Eraser, Zoom, Hand, Zone };
+enum class ViewCursor { Default, Drawing, VertAlign, HorzAlign, Pencil, Insert, Eraser, Zoom, Hand, HandGrabbing, Zone };
 
 namespace OutlineHitTest {
 

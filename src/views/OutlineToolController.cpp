@@ -57,6 +57,7 @@ void COutlineToolController::Release()
 void COutlineToolController::OnLButtonDown(const CMouseInput &in)
 {
     FinishNudge();
+    m_drawTools.EndStaleCapture();
     const Converted c = Convert(in);
     m_ptPress = c.logical;
     CGlyphEditState &record = Record();
@@ -134,6 +135,7 @@ void COutlineToolController::OnMouseMove(const CMouseInput &in)
 {
     if (m_bNudgePending)
         return;
+    m_drawTools.EndStaleCapture();
     const Converted c = Convert(in);
     m_host.ShowCursorPos(c.raw.x(), c.raw.y());
     CGlyphEditState &record = Record();
@@ -188,6 +190,7 @@ void COutlineToolController::OnMouseMove(const CMouseInput &in)
 
 void COutlineToolController::OnLButtonUp(const CMouseInput &in)
 {
+    m_drawTools.EndStaleCapture();
     const Converted c = Convert(in);
     CGlyphEditState &record = Record();
     if (record.m_charData.m_nTool != TOOL_SELECT) {
@@ -331,6 +334,7 @@ bool COutlineToolController::BandSelectTouchedContours()
 
 void COutlineToolController::OnLButtonDblClk(const CMouseInput &in)
 {
+    m_drawTools.EndStaleCapture();
     const Converted c = Convert(in);
     CGlyphEditState &record = Record();
     if (record.m_charData.m_nTool != TOOL_SELECT) {
@@ -434,9 +438,12 @@ void COutlineToolController::FinishNudge()
 void COutlineToolController::OnFocusOut()
 {
     FinishNudge();
+    m_drawTools.OnFocusOut();
     if (!m_bCaptured)
         return;
     Release();
+    if (m_host.GuideOrMetricEnd())
+        return;
     if (m_bBandSelect) {
         // A band cut short selects nothing.
         m_bBandSelect = false;

@@ -47,6 +47,8 @@ public:
     bool IsNudgePending() const { return m_bNudgePending; }
     bool IsBandSelecting() const { return m_bBandSelect; }
     bool IsCaptured() const { return m_bCaptured; }
+    // The drawing tool that holds the mouse now, TOOL_SELECT when none does.
+    int CapturingTool() const { return m_drawTools.CapturingTool(); }
     TransformZone TransformCursor() const { return m_transformCursor; }
     int SizingHandle() const { return m_nSizingHandle; }
 

@@ -58,6 +58,8 @@ public:
     virtual bool GuideOrMetricPress(QPoint, QPoint, bool) { return false; }
     virtual bool GuideOrMetricMove(QPoint, QPoint) { return false; }
     virtual bool GuideOrMetricRelease(QPoint, QPoint) { return false; }
+    // The window lost the focus during such a drag: it ends where the last move put it.
+    virtual bool GuideOrMetricEnd() { return false; }
     virtual void StartOleDrag() {}
 
     // What the drawing tools ask besides. Live feedback: a rubber band from a to b, in

@@ -315,6 +315,97 @@ TEST_F(DrawToolsTest, ZoomAndHandGoBackToThePreviousTool)
     EXPECT_EQ(Data().m_nTool, TOOL_SELECT);
 }
 
+TEST_F(DrawToolsTest, FocusLossDropsWhatIsNotYetMade)
+{
+    // Each drag cut short by a lost focus adds nothing, keeps its tool and leaves no
+    // capture behind: the release that follows elsewhere does nothing either.
+    for (int tool : {TOOL_LINE, TOOL_RECTANGLE, TOOL_ELLIPSE, TOOL_PENCIL, TOOL_GUIDE, TOOL_ZOOM}) {
+        Points().clear();
+        Tool(tool);
+        Run({{Step::Press, 0, 0}, {Step::Move, 100, 60}});
+        ASSERT_TRUE(host.captured) << tool;
+        host.calls.clear();
+        controller.OnFocusOut();
+        EXPECT_FALSE(host.captured) << tool;
+        EXPECT_EQ(controller.CapturingTool(), TOOL_SELECT) << tool;
+        EXPECT_EQ(host.calls, std::vector<std::string>{"invalidate"}) << "the rubber band goes: " << tool;
+        Run({{Step::Release, 100, 60}});
+        EXPECT_TRUE(Points().empty()) << tool;
+        EXPECT_EQ(History(), 0u) << tool;
+        EXPECT_EQ(Data().m_nTool, tool);
+    }
+    EXPECT_TRUE(host.placedGuides.empty());
+    EXPECT_TRUE(host.zoomRects.empty());
+}
+
+TEST_F(DrawToolsTest, FocusLossRecordsTheEraserAndEndsTheHand)
+{
+    Points() = {{0, 0, 0x0101}, {0, 100, 1}, {100, 100, 0x0201}};
+    host.record.ResetUndo();
+    Tool(TOOL_ERASER);
+    Run({{Step::Press, 0, 100}});
+    controller.OnFocusOut();
+    EXPECT_TRUE(Points().empty());
+    EXPECT_EQ(History(), 2u);
+    EXPECT_EQ(host.record.m_aUndo.back().m_aPoints, Points());
+    EXPECT_EQ(Data().m_nTool, TOOL_SELECT);
+    // A stroke that erased nothing records nothing.
+    Tool(TOOL_ERASER, true);
+    Run({{Step::Press, 50, 50}, {Step::Move, 60, 60}});
+    controller.OnFocusOut();
+    EXPECT_EQ(History(), 2u);
+    EXPECT_EQ(Data().m_nTool, TOOL_ERASER);
+
+    Data().m_nPrevTool = TOOL_LINE;
+    Tool(TOOL_HAND);
+    Run({{Step::Press, 0, 0}});
+    EXPECT_EQ(controller.CapturingTool(), TOOL_HAND);
+    controller.OnFocusOut();
+    EXPECT_EQ(Data().m_nTool, TOOL_LINE);
+    EXPECT_FALSE(host.captured);
+}
+
+TEST_F(DrawToolsTest, APolygonCutShortKeepsItsOpenContourRecorded)
+{
+    host.record.ResetUndo();
+    Tool(TOOL_POLYGON);
+    Click(0, 0);
+    Click(100, 0);
+    controller.OnFocusOut();
+    EXPECT_FALSE(host.captured);
+    EXPECT_EQ(History(), 2u);
+    EXPECT_EQ(host.record.m_aUndo.back().m_aPoints, Points());
+    EXPECT_FALSE(Data().m_bNewContour);
+    // The next clicks go on with the same contour and close it.
+    Click(100, 100);
+    Click(0, 0);
+    EXPECT_EQ(List(), (PointList{{0, 0, 0x0101}, {100, 0, 1}, {100, 100, 0x0201}}));
+    EXPECT_EQ(History(), 3u);
+}
+
+TEST_F(DrawToolsTest, AToolChangedUnderThePolygonEndsItsCapture)
+{
+    host.record.ResetUndo();
+    Tool(TOOL_POLYGON);
+    Click(0, 0);
+    Click(100, 0);
+    // An undo in between put the history's state back (its tool is select): nothing to add.
+    host.record.m_charData = host.record.m_aUndo[0];
+    ASSERT_EQ(Data().m_nTool, TOOL_SELECT);
+    Run({{Step::Move, 50, 50}});
+    EXPECT_EQ(controller.CapturingTool(), TOOL_SELECT);
+    EXPECT_EQ(History(), 1u);
+    // Another tool chosen in between: the polygon's points get their entry first.
+    Tool(TOOL_POLYGON);
+    Click(0, 0);
+    Click(100, 0);
+    Tool(TOOL_LINE);
+    Run({{Step::Move, 50, 50}});
+    EXPECT_EQ(controller.CapturingTool(), TOOL_SELECT);
+    EXPECT_EQ(History(), 2u);
+    EXPECT_EQ(host.record.m_aUndo.back().m_aPoints, Points());
+}
+
 TEST(ZoomForRect, ClicksDoubleUpToSixteenAndRectanglesFill)
 {
     EXPECT_DOUBLE_EQ(ZoomForRect(8, 400, 300, 1, 1, {}, 0, 0).zoom, 16);

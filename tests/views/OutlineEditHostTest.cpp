@@ -161,3 +161,56 @@ TEST_F(EditHostTest, APulledGuideInvertsItsRulerFromThePressToTheDrop)
     EXPECT_EQ(state.m_aHorzGuides[0].m_nOffset, 100);
     EXPECT_EQ(frameImage.pixel(topRuler), face);
 }
+
+TEST_F(EditHostTest, FocusLossPutsADraggedGuideWhereItWasShown)
+{
+    const CKalmioViewState &state = frame.EditView()->State();
+    Mouse(QEvent::MouseButtonPress, QPoint(200, 10), Qt::LeftButton);
+    Mouse(QEvent::MouseMove, Device(100, 150), Qt::LeftButton);
+    QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(frame.EditView(), &out);
+    EXPECT_FALSE(state.m_bDragHorzGuide);
+    ASSERT_EQ(state.m_aHorzGuides.size(), 1u);
+    EXPECT_EQ(state.m_aHorzGuides[0].m_nOffset, Font(Device(100, 150)).y());
+    EXPECT_FALSE(host->Controller().IsCaptured());
+    // A release arriving later changes nothing.
+    Mouse(QEvent::MouseButtonRelease, QPoint(200, 10), Qt::NoButton);
+    EXPECT_EQ(state.m_aHorzGuides.size(), 1u);
+    EXPECT_EQ(source.record.m_aUndo.size(), 1u) << "guides are not in the history";
+}
+
+TEST_F(EditHostTest, EachToolShowsItsCursorAndTheHandGrabs)
+{
+    CCharData &data = source.record.m_charData;
+    auto shapeAt = [&](int tool) {
+        data.m_nTool = tool;
+        Mouse(QEvent::MouseMove, QPoint(300, 300), Qt::NoButton);
+        return Viewport()->cursor();
+    };
+    EXPECT_EQ(shapeAt(TOOL_SELECT).shape(), Qt::ArrowCursor);
+    EXPECT_EQ(shapeAt(TOOL_RECTANGLE).shape(), Qt::CrossCursor);
+    EXPECT_EQ(shapeAt(TOOL_GUIDE).shape(), Qt::CrossCursor);
+    EXPECT_EQ(shapeAt(TOOL_HAND).shape(), Qt::OpenHandCursor);
+    // Drawn pointers: each its own picture, the pencil's hot spot at its point.
+    const QCursor pencil = shapeAt(TOOL_PENCIL);
+    ASSERT_EQ(pencil.shape(), Qt::BitmapCursor);
+    EXPECT_EQ(pencil.hotSpot(), QPoint(2, 29));
+    std::vector<qint64> pictures;
+    for (int tool : {TOOL_PENCIL, TOOL_INSERT_ONCURVE, TOOL_ERASER, TOOL_ZOOM, TOOL_VERT_ALIGN, TOOL_HORZ_ALIGN}) {
+        const QCursor c = shapeAt(tool);
+        ASSERT_EQ(c.shape(), Qt::BitmapCursor) << tool;
+        pictures.push_back(c.pixmap().cacheKey());
+    }
+    std::sort(pictures.begin(), pictures.end());
+    EXPECT_EQ(std::unique(pictures.begin(), pictures.end()), pictures.end());
+    // The hand grabs while it drags and opens again at the release.
+    data.m_nTool = TOOL_HAND;
+    data.m_nPrevTool = TOOL_HAND;
+    data.m_bStickyTool = true;
+    Mouse(QEvent::MouseButtonPress, QPoint(300, 300), Qt::LeftButton);
+    EXPECT_EQ(Viewport()->cursor().shape(), Qt::ClosedHandCursor);
+    Mouse(QEvent::MouseMove, QPoint(310, 300), Qt::LeftButton);
+    EXPECT_EQ(Viewport()->cursor().shape(), Qt::ClosedHandCursor);
+    Mouse(QEvent::MouseButtonRelease, QPoint(310, 300), Qt::NoButton);
+    EXPECT_EQ(Viewport()->cursor().shape(), Qt::OpenHandCursor);
+}
