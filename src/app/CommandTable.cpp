@@ -165,10 +165,12 @@ QString ResourcePart(int id, bool tooltip)
     return tooltip ? text.mid(newline + 1) : text.left(newline);
 }
 
+// The recent files take four places in the File menus, hidden while unused.
 constexpr MenuItemDef kMainFile[] = {
     {ID_CREATE_GAIJI, nullptr}, {0, nullptr}, {ID_FILE_NEW, nullptr}, {ID_FILE_OPEN, nullptr},
     {ID_OPEN_INSTALLED, nullptr}, {0, nullptr}, {ID_BATCH_COPY, nullptr}, {0, nullptr},
-    {ID_FILE_MRU_FILE1, nullptr}, {0, nullptr}, {ID_QUIT_ALL, nullptr}, {ID_APP_EXIT, nullptr},
+    {ID_FILE_MRU_FILE1, nullptr}, {ID_FILE_MRU_FILE1 + 1, nullptr}, {ID_FILE_MRU_FILE1 + 2, nullptr},
+    {ID_FILE_MRU_FILE1 + 3, nullptr}, {0, nullptr}, {ID_QUIT_ALL, nullptr}, {ID_APP_EXIT, nullptr},
 };
 constexpr MenuItemDef kMainView[] = {
     {ID_VIEW_TOOLBAR, nullptr}, {ID_TOGGLE_VIEW_BAR, nullptr}, {ID_TOGGLE_DRAW_BAR, nullptr},
@@ -190,7 +192,8 @@ constexpr MenuItemDef kDocFile[] = {
     {ID_FILE_WALLPAPER, nullptr}, {ID_FILE_TEMPLATE_FONT, nullptr}, {0, nullptr},
     {ID_BATCH_COPY, nullptr}, {0, nullptr}, {ID_FILE_PRINT, nullptr},
     {ID_FILE_PRINT_PREVIEW, nullptr}, {ID_FILE_PRINT_SETUP, nullptr}, {0, nullptr},
-    {ID_FILE_MRU_FILE1, nullptr}, {0, nullptr}, {ID_QUIT_ALL, nullptr}, {ID_APP_EXIT, nullptr},
+    {ID_FILE_MRU_FILE1, nullptr}, {ID_FILE_MRU_FILE1 + 1, nullptr}, {ID_FILE_MRU_FILE1 + 2, nullptr},
+    {ID_FILE_MRU_FILE1 + 3, nullptr}, {0, nullptr}, {ID_QUIT_ALL, nullptr}, {ID_APP_EXIT, nullptr},
 };
 constexpr MenuItemDef kDocEdit[] = {
     {ID_EDIT_UNDO, nullptr}, {ID_EDIT_REDO, nullptr}, {0, nullptr},

@@ -165,6 +165,8 @@ bool CKalmioApp::InitInstance(const QStringList &arguments)
         return false;
     m_pDocumentHost = std::make_unique<CShellDocumentHost>(*m_pMainWnd);
     m_pFontTemplate->SetOpener([this](const QString &path) { return OpenFontDocument(path); });
+    m_pFontTemplate->SetCreator([this](const QString &) { return NewFontDocument(); });
+    m_pFontTemplate->SetSaveAllModified([this] { return !m_pFontDocument || m_pFontDocument->SaveModified(); });
 
     // 11: dropped files open; the launcher entry and the gaiji file type.
     m_pMainWnd->setAcceptDrops(true);
@@ -312,12 +314,48 @@ bool CKalmioApp::OpenFontDocument(const QString &path)
     auto document = std::make_unique<CKalmioDoc>(*m_pDocumentHost);
     if (!document->OnOpenDocument(path.toStdString()))
         return false;
+    AdoptFontDocument(std::move(document));
+    return true;
+}
+
+bool CKalmioApp::NewFontDocument()
+{
+    if (m_pFontDocument)
+    {
+        StartInstance({QStringLiteral("/KalmioNewFile")});
+        return false;
+    }
+    auto document = std::make_unique<CKalmioDoc>(*m_pDocumentHost);
+    if (!document->OnNewDocument())
+        return false;
+    AdoptFontDocument(std::move(document));
+    return true;
+}
+
+void CKalmioApp::AdoptFontDocument(std::unique_ptr<CKalmioDoc> document)
+{
     m_pFontDocument = std::move(document);
+    RegisterDocumentCommands(*m_pFontDocument);
     uint32_t gridSize = 4;
     GetRegDword(QStringLiteral("Settings"), QStringLiteral("nGridSize"), gridSize);
     m_pViewSource = std::make_unique<CFontDocumentViewSource>(*m_pFontDocument, int(gridSize));
     OpenCharacterWindow(m_pFontDocument->m_nCurRecord);
-    return true;
+}
+
+void CKalmioApp::RegisterDocumentCommands(CKalmioDoc &document)
+{
+    // A font saved, under a new name or its first, is one of the recent files.
+    auto saved = [this, &document] {
+        if (!document.IsModified() && !document.GetPathName().empty())
+            m_pRecentFiles->Add(QString::fromStdString(document.GetPathName()));
+    };
+    document.OnCommand(ID_FILE_SAVE, [&document, saved] { document.OnFileSave(); saved(); },
+                       [&document](CCmdUI &ui) { ui.Enable(document.CanFileSave()); });
+    document.OnCommand(ID_FILE_SAVE_AS, [&document, saved] { document.OnFileSaveAs(); saved(); },
+                       [&document](CCmdUI &ui) { ui.Enable(document.CanFileSaveAs()); });
+    // The font-data check item does nothing; it shows only for fonts that may be saved.
+    document.OnCommand(ID_FONT_DATA_CHECK, [] {}, [&document](CCmdUI &ui) { ui.Enable(document.m_bSavable); });
+    document.OnCommand(ID_FILE_CLOSE, [this] { OnFileClose(); });
 }
 
 void CKalmioApp::OpenCharacterWindow(int record)
@@ -325,7 +363,9 @@ void CKalmioApp::OpenCharacterWindow(int record)
     CChildFrame::Services services;
     services.isMacroRunning = [this] { return m_pMainWnd->m_bMacroRunning; };
     services.showMessage = [this](const QString &text) { KalmioMessageBox(text, MB_OK, m_pMainWnd); };
+    services.canClose = [this] { return CanCloseCharacterWindow(); };
     auto *child = new CChildFrame(*m_pViewSource, services);
+    child->m_pDocumentTarget = m_pFontDocument.get();
     AttachPointEditing(*child, *m_pViewSource, *m_pFontDocument, *m_pMainWnd->Router(), m_pMainWnd->m_wndStatusBar);
     QMdiSubWindow *window = m_pMainWnd->MdiArea()->addSubWindow(child);
     window->setAttribute(Qt::WA_DeleteOnClose);
@@ -354,6 +394,27 @@ void CKalmioApp::OpenCharacterWindow(int record)
     window->showMaximized();
     child->EditView()->SetViewGlyph(record);
     showCode();
+}
+
+bool CKalmioApp::CanCloseCharacterWindow() const
+{
+    if (!m_pFontDocument)
+        return true;
+    int windows = 0;
+    for (QMdiSubWindow *window : m_pMainWnd->MdiArea()->subWindowList())
+        windows += dynamic_cast<CChildFrame *>(window->widget()) != nullptr;
+    return windows > 1 || m_pFontDocument->SaveModified();
+}
+
+void CKalmioApp::OnFileClose()
+{
+    if (!m_pFontDocument || !m_pFontDocument->SaveModified())
+        return;
+    // The windows go before the document they show; none of them asks again.
+    for (QMdiSubWindow *window : m_pMainWnd->MdiArea()->subWindowList())
+        if (dynamic_cast<CChildFrame *>(window->widget()))
+            delete window;
+    CloseFontDocument();
 }
 
 void CKalmioApp::CloseFontDocument()

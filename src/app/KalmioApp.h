@@ -95,9 +95,20 @@ private:
     void RegisterCommands();
     void OnQueryEndSession(QSessionManager &manager);
     bool OpenFontDocument(const QString &path);
+    bool NewFontDocument();
+    // Makes a document that was read or created the process's font document and shows
+    // its current character.
+    void AdoptFontDocument(std::unique_ptr<CKalmioDoc> document);
+    // File Save, Save As, Close and the font-data check, on the document's link of the
+    // command chain.
+    void RegisterDocumentCommands(CKalmioDoc &document);
     // A character window on record of the font document; the document goes when its
     // last window is closed.
     void OpenCharacterWindow(int record);
+    // Closing the last character window asks about unsaved changes; false keeps it open.
+    bool CanCloseCharacterWindow() const;
+    // File Close: asks about unsaved changes, then closes every window of the document.
+    void OnFileClose();
     void CloseFontDocument();
     static bool StartInstance(const QStringList &arguments);
 

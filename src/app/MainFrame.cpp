@@ -19,6 +19,7 @@
 #include "views/KalmioView.h"
 #include "views/RoutedChildFrame.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
@@ -147,6 +148,14 @@ bool CMainFrame::Create()
     m_pRouter->BuildMenuBar(menuBar(), MainMenuBar());
     AppendUserToolItems();
     m_pRouter->EnableIdleUpdates();
+    // The title's mark of unsaved changes follows the font document, as the toolbar
+    // buttons follow their commands.
+    if (QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance())
+        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] {
+            const bool modified = m_pFontDoc && m_pFontDoc->IsModified();
+            if (modified != isWindowModified())
+                setWindowModified(modified);
+        });
     return true;
 }
 

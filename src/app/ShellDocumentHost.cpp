@@ -5,15 +5,21 @@
 #include "app/MessageBox.h"
 #include "app/Notices.h"
 #include "app/WindowHelpers.h"
+#include "document/KalmioDoc.h"
 #include "platform/Cp932.h"
 #include "platform/EudcLinks.h"
 #include "platform/InstalledFonts.h"
 #include "platform/Process.h"
 #include "platform/ProgramFiles.h"
+#include "views/ChildFrame.h"
+#include "views/KalmioView.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QInputDialog>
 #include <QStringList>
 
@@ -119,7 +125,9 @@ std::optional<int> CShellDocumentHost::ChooseCollectionMember(const std::vector<
 
 bool CShellDocumentHost::RunNewFontWizard(NewFontSettings &)
 {
-    return false; // the new-font wizard comes with new documents
+    // Until the new-font wizard is built, File New takes the values the wizard starts
+    // from, as if Finish had been pressed on its first page.
+    return true;
 }
 
 bool CShellDocumentHost::IsGaijiMode() const { return m_frame.m_bGaijiMode; }
@@ -153,7 +161,12 @@ void CShellDocumentHost::PostGlyphOpened(bool inActiveWindow)
 
 void CShellDocumentHost::SetMainWindowTitle(const std::string &title)
 {
-    SetWindowTextIfChanged(&m_frame, QString::fromStdString(title));
+    // While a font is open the title carries the mark that shows unsaved changes; a "[*]"
+    // of the font's own name or path is doubled, so that it stays text.
+    QString text = QString::fromStdString(title);
+    if (m_frame.m_pFontDoc)
+        text = text.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]")) + QStringLiteral("[*]");
+    SetWindowTextIfChanged(&m_frame, text);
 }
 
 void CShellDocumentHost::RefreshCharList()
@@ -187,7 +200,11 @@ void CShellDocumentHost::OpenNewWindow() { m_frame.OpenNewWindow(); }
 
 std::optional<int> CShellDocumentHost::GetActiveRecordIndex() const
 {
-    return std::nullopt;  // no character window shows a record yet
+    QMdiSubWindow *child = m_frame.MdiArea() ? m_frame.MdiArea()->activeSubWindow() : nullptr;
+    auto *frame = child ? dynamic_cast<CChildFrame *>(child->widget()) : nullptr;
+    if (!frame)
+        return std::nullopt;
+    return frame->EditView()->State().m_nEditRecord;
 }
 
 void CShellDocumentHost::RefreshActiveOutline() {}
@@ -223,7 +240,10 @@ std::string CShellDocumentHost::GetDefaultCopyright(bool japanese) const
 
 std::vector<COutlinePoint> CShellDocumentHost::GetImportPoints() const { return m_frame.m_aImportPoints; }
 int CShellDocumentHost::GetImportWidth() const { return m_frame.m_nImportWidth; }
-std::filesystem::path CShellDocumentHost::GetProgramFolder() const { return ::GetProgramFolder(); }
+std::filesystem::path CShellDocumentHost::GetProgramFolder() const
+{
+    return CKalmioApp::ProgramFolder().toStdString();
+}
 
 CSettingsStore *CShellDocumentHost::GetSettingsStore() const
 {
@@ -270,10 +290,21 @@ bool CShellDocumentHost::AddFontResource(const std::string &)
 
 std::optional<std::string> CShellDocumentHost::AskSaveAsPath(const std::string &suggestedName)
 {
-    const QString path = QFileDialog::getSaveFileName(
-        &m_frame, QString::fromUtf8("名前を付けて保存"), QString::fromStdString(suggestedName),
-        QString::fromUtf8("TrueType フォント (*.ttf);;外字ファイル (*.tte)"));
-    if (path.isEmpty())
+    // The dialog opens in the folder of the font's file, and a name typed without an
+    // extension gets the one of the chosen type.
+    QString start = QString::fromStdString(suggestedName);
+    if (QFileInfo(start).suffix().isEmpty())
+        start += QStringLiteral(".ttf");
+    if (m_frame.m_pFontDoc && !m_frame.m_pFontDoc->GetPathName().empty())
+        start = QFileInfo(QString::fromStdString(m_frame.m_pFontDoc->GetPathName())).dir().filePath(start);
+    QFileDialog dialog(&m_frame, QString::fromUtf8("名前を付けて保存"), start,
+                       QString::fromUtf8("TrueType フォント (*.ttf);;外字ファイル (*.tte)"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("ttf"));
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString &filter) {
+        dialog.setDefaultSuffix(filter.contains(QStringLiteral("*.tte")) ? QStringLiteral("tte") : QStringLiteral("ttf"));
+    });
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
-    return path.toStdString();
+    return dialog.selectedFiles().first().toStdString();
 }

@@ -2,6 +2,7 @@
 
 #include "document/ByteFile.h"
 #include "document/SaveFile.h"
+#include "platform/CommandTarget.h"
 
 #include <memory>
 #include <string>
@@ -40,14 +41,15 @@ struct CUserAbort {};
 
 // A document of the program: its path, its title, its modified flag, the views that show
 // it and the framework steps of New, Open, Save and Save As. A subclass supplies Serialize.
+// It is the document's link of the command chain, after the active view.
 //
 // The save road: OnSaveDocument serialises into a CSaveFile (a temporary file beside the
 // target) and commits it only after Serialize finished, so any failure leaves the old
 // file whole, is reported, and keeps the document modified.
-class CDocument {
+class CDocument : public CCommandTarget {
 public:
     explicit CDocument(IDocumentHost &host);
-    virtual ~CDocument();
+    ~CDocument() override;
     CDocument(const CDocument &) = delete;
     CDocument &operator=(const CDocument &) = delete;
 

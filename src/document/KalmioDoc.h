@@ -311,6 +311,13 @@ public:
     // Saves with the installed font's resource and the EUDC links released around the save.
     bool DoFileSave() override;
     bool OnSaveDocument(const std::string &path) override;
+    // File Save and Save As. Both are refused (disabled, and ignored when invoked) for a
+    // font that may not be saved; Save is enabled only with changes, Save As not in gaiji
+    // mode, where a gaiji file is only ever saved under its own name.
+    bool CanFileSave() const { return m_bSavable && IsModified(); }
+    bool CanFileSaveAs() const;
+    void OnFileSave();
+    void OnFileSaveAs();
 
     // Makes code the current character: an existing record for the same display code and
     // direction is reused; else a new record is appended and read from the font file.
@@ -330,7 +337,7 @@ public:
     int GetOutlineState() const;
     // Appends the traced outline of the bitmap import to the active character.
     void AddTracedOutline();
-    // The main window's title from the font's name and path.
+    // The main window's title from the font's name and path (no path for a new font).
     void UpdateTitle();
 
     std::string m_strFontPath;          // full path; empty for a new font until saved

@@ -243,7 +243,8 @@ void CKalmioDoc::UpdateTitle()
         title += "外字(" + m_host.GetEudcLinkFace() + ")";
     else
         title += cp932::ToUtf8Lossy(m_strFamilyJ.empty() ? m_strFamilyE : m_strFamilyJ);
-    title += " [" + m_strFontPath + "]";
+    if (!m_strFontPath.empty())
+        title += " [" + m_strFontPath + "]";
     m_host.SetMainWindowTitle(title);
 }
 
@@ -319,9 +320,31 @@ bool CKalmioDoc::OnSaveDocument(const std::string &path)
     m_strFontPath = fontPath;
     m_bTrueType = trueType;
     SetModifiedFlag(true);
-    if (!m_strFontPath.empty())
-        UpdateTitle();
+    // The store may have named the new file in the title before the file failed.
+    UpdateTitle();
     return false;
+}
+
+bool CKalmioDoc::CanFileSaveAs() const
+{
+    return m_bSavable && !m_host.IsGaijiMode();
+}
+
+void CKalmioDoc::OnFileSave()
+{
+    if (m_bSavable)
+        DoFileSave();
+}
+
+void CKalmioDoc::OnFileSaveAs()
+{
+    if (!CanFileSaveAs())
+        return;
+    DoSave({});
+    // Whatever came of it: the list shows the old file's glyphs, and the file saved is
+    // not the installed one.
+    m_host.CloseCharList();
+    m_bInstalledFont = false;
 }
 
 void CKalmioDoc::StoreFont(CArchive &archive)

@@ -271,6 +271,10 @@ void CChildFrame::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
+    if (m_services.canClose && !m_services.canClose()) {
+        event->ignore();
+        return;
+    }
     QWidget::closeEvent(event);
 }
 

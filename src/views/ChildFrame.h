@@ -25,7 +25,8 @@ public:
 };
 
 // A font document window: the code bar over a splitter of the numeric point table and
-// the outline view. It answers the View toggles and refuses to close while a macro runs.
+// the outline view. It answers the View toggles and refuses to close while a macro runs
+// or when the question about its document's unsaved changes is cancelled.
 class CChildFrame : public QWidget, public CRoutedChildFrame, public CCommandTarget {
     Q_OBJECT
 public:
@@ -34,6 +35,8 @@ public:
         std::function<bool()> isMacroRunning;
         std::function<void(const QString &)> showMessage;
         std::function<void()> activated;        // rebuild the Filter and Tools menus
+        // Whether the window may close: the last window of a document asks to save it.
+        std::function<bool()> canClose;
     };
 
     CChildFrame(IOutlineViewSource &source, Services services, QWidget *parent = nullptr);

@@ -8,6 +8,8 @@
 #include "views/GridView.h"
 #include "views/KalmioView.h"
 
+#include "ScriptedBoxes.h"
+
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -16,17 +18,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-struct ScriptedBoxes
-{
-    std::vector<std::pair<QString, unsigned>> asked;
-    int answer = IDOK;
-    MessageBoxHandler previous = SetMessageBoxHandler([this](const QString &text, unsigned type) {
-        asked.emplace_back(text, type);
-        return answer;
-    });
-    ~ScriptedBoxes() { SetMessageBoxHandler(previous); }
-};
 
 class StartedApp : public ::testing::Test
 {

@@ -72,7 +72,7 @@ TEST(ChildFrameTest, CloseIsRefusedWhileAMacroRuns)
     FakeSource source;
     bool running = true;
     std::vector<QString> messages;
-    CChildFrame frame(source, {[&] { return running; }, [&](const QString &m) { messages.push_back(m); }, {}});
+    CChildFrame frame(source, {[&] { return running; }, [&](const QString &m) { messages.push_back(m); }, {}, {}});
     frame.show();
     EXPECT_FALSE(frame.close());
     ASSERT_EQ(messages.size(), 1u);
