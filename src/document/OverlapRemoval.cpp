@@ -19,6 +19,7 @@ namespace {
 
 constexpr double kEpsilon = 1e-6;
 constexpr int kCurvePieces = 20;
+constexpr int kSettlingPasses = 2;
 constexpr uint16_t kContourBits = PT_FIRST | PT_LAST;
 
 bool Same(CDblPoint a, CDblPoint b) { return a.x == b.x && a.y == b.y; }
@@ -914,8 +915,10 @@ const char *OverlapFailureText()
     return "オーバーラップ輪郭を削除できませんでした。アウトラインは変更されていません。";
 }
 
-OverlapStatus RemoveOverlap(const std::vector<COutlinePoint> &input,
-                            std::vector<COutlinePoint> &output)
+namespace {
+
+OverlapStatus RemoveOverlapOnce(const std::vector<COutlinePoint> &input,
+                                std::vector<COutlinePoint> &output)
 {
     if (input.empty())
         return OverlapStatus::Unchanged;
@@ -937,6 +940,57 @@ OverlapStatus RemoveOverlap(const std::vector<COutlinePoint> &input,
         return OverlapStatus::Failed;
     if (!ctx.anyCrossing && result.size() == input.size())
         return OverlapStatus::Unchanged;
+    output = std::move(result);
+    return OverlapStatus::Changed;
+}
+
+// Whether a further pass might still change a result. Rounding to whole units can bring
+// crossings that lay close together onto one spot, where contours then touch or run along
+// one another, or fold a short edge back onto the one before it.
+bool MayNotBeSettled(const std::vector<COutlinePoint> &outline)
+{
+    std::vector<std::pair<int16_t, int16_t>> places;
+    places.reserve(outline.size());
+    for (const COutlinePoint &p : outline)
+        if (p.IsOnCurve())
+            places.push_back({p.x, p.y});
+    std::sort(places.begin(), places.end());
+    if (std::adjacent_find(places.begin(), places.end()) != places.end())
+        return true;
+    for (size_t first = 0, last; first < outline.size(); first = last + 1) {
+        for (last = first; last + 1 < outline.size() && !outline[last].IsLast(); ++last) {
+        }
+        size_t n = last - first + 1;
+        auto at = [&](size_t k) -> const COutlinePoint & { return outline[first + k % n]; };
+        for (size_t i = 0; i < n; ++i) {
+            const COutlinePoint &a = at(i + n - 1), &b = at(i), &c = at(i + 1);
+            if (!a.IsOnCurve() || !b.IsOnCurve() || !c.IsOnCurve())
+                continue;
+            long ux = b.x - a.x, uy = b.y - a.y, vx = c.x - b.x, vy = c.y - b.y;
+            if (ux * vy - uy * vx == 0 && ux * vx + uy * vy < 0)
+                return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+OverlapStatus RemoveOverlap(const std::vector<COutlinePoint> &input,
+                            std::vector<COutlinePoint> &output)
+{
+    std::vector<COutlinePoint> result;
+    OverlapStatus status = RemoveOverlapOnce(input, result);
+    if (status != OverlapStatus::Changed)
+        return status;
+    // Settle what the rounding left, so that running the removal again changes nothing. A
+    // further pass that fails leaves the result of the one before, which was sound.
+    for (int pass = 0; pass < kSettlingPasses && MayNotBeSettled(result); ++pass) {
+        std::vector<COutlinePoint> again;
+        if (RemoveOverlapOnce(result, again) != OverlapStatus::Changed)
+            break;
+        result = std::move(again);
+    }
     output = std::move(result);
     return OverlapStatus::Changed;
 }

@@ -15,7 +15,9 @@ enum class OverlapStatus {
 // their intersections, edges with the filled area on both sides or on neither are dropped,
 // and the rest is traced into clockwise contours (y up) with curves kept as curves.
 // Changed when an edge crossed another or the point count differs; output then receives
-// the new outline (replaced, not appended). On Unchanged and Failed output is untouched.
+// the new outline (replaced, not appended), settled so that removing overlaps from it
+// again changes nothing where rounding to whole units allows. On Unchanged and Failed
+// output is untouched.
 // Failed when the input has an open or malformed contour, when an edge worth keeping
 // could not be traced into a closed contour, or when nothing would be left.
 OverlapStatus RemoveOverlap(const std::vector<COutlinePoint> &input,

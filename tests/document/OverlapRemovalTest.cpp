@@ -117,6 +117,12 @@ std::vector<Shape> Shapes()
         // Where the two overlap their windings cancel: the middle of the bar is empty.
         {"ellipse counter-clockwise and a bar",
          Join({Ellipse(0, 0, 400, 300, false), Rect(-50, 120, 450, 180)}), S::Changed, 2},
+        // Crossings close together that rounding brings onto one spot or folds back: the
+        // result is settled, so that a second run changes nothing.
+        {"ellipse over the edge of a counter-clockwise square",
+         Join({Rect(50, 222, 239, 346, false), Ellipse(9, 284, 57, 353)}), S::Changed, -1},
+        {"ellipse over a reversed ellipse",
+         Join({Ellipse(217, 41, 359, 270), Ellipse(186, 171, 405, 270, false)}), S::Changed, -1},
         {"ring crossed by a bar", Join({Ellipse(0, 0, 400, 400), Ellipse(100, 100, 300, 300, false),
                                         Rect(-50, 180, 450, 220)}),
          S::Changed, -1},
