@@ -1,6 +1,7 @@
 #include "app/FontWindowEditing.h"
 
 #include "app/AddPointDlg.h"
+#include "app/CommandIds.h"
 #include "app/CommandRouter.h"
 #include "app/MessageBox.h"
 #include "app/NumInputDlg.h"
@@ -14,8 +15,10 @@
 #include "document/OverlapRemoval.h"
 #include "document/TransformCommands.h"
 #include "views/ChildFrame.h"
+#include "views/KalmioView.h"
 #include "views/OutlineEditHost.h"
 
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
 
@@ -100,6 +103,46 @@ void RegisterGuideCommands(CChildFrame &frame, COutlineEditHost &host)
             host.InvalidateView();
         }
     }, remembered);
+}
+
+// Zoom in chooses the zoom tool, which zooms on the next click or drag (Shift at the
+// command doubles the zoom at once); zoom out steps the zoom down and leaves the zoom
+// tool for the one it replaced. Both switch fit mode off.
+void RegisterZoomCommands(CChildFrame &frame, COutlineEditHost &host)
+{
+    CKalmioView &view = *frame.EditView();
+    auto shift = [] { return bool(QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier); };
+    auto zoomCommand = [&view, &host](auto apply) {
+        return [&view, &host, apply] {
+            host.Controller().FinishNudge();
+            if (!host.HasRecord())
+                return;
+            view.State().m_bFitMode = false;
+            apply(view.State().m_dZoom, host.Record().m_charData);
+        };
+    };
+    frame.OnCommand(cmd::ID_VIEW_ZOOM_IN, zoomCommand([&view, shift](double zoom, CCharData &data) {
+        if (zoom >= CKalmioViewState::kMaxZoom || data.m_nTool == TOOL_ZOOM)
+            return;
+        if (shift()) {
+            view.SetZoom(2 * zoom);
+            return;
+        }
+        data.m_nPrevTool = data.m_nTool;
+        data.m_nTool = TOOL_ZOOM;
+    }), [&view, &host](CCmdUI &ui) {
+        ui.Enable(host.HasRecord() && view.State().m_dZoom < CKalmioViewState::kMaxZoom);
+        ui.SetCheck(host.HasRecord() && host.Record().m_charData.m_nTool == TOOL_ZOOM);
+    });
+    frame.OnCommand(cmd::ID_VIEW_ZOOM_OUT, zoomCommand([&view, shift](double zoom, CCharData &data) {
+        if (zoom <= CKalmioViewState::kMinZoom)
+            return;
+        view.SetZoom(shift() ? zoom / 2 : zoom > 1.0 ? 1.0 : CKalmioViewState::kMinZoom);
+        if (data.m_nTool == TOOL_ZOOM)
+            data.m_nTool = data.m_nPrevTool == TOOL_ZOOM ? TOOL_SELECT : data.m_nPrevTool;
+    }), [&view, &host](CCmdUI &ui) {
+        ui.Enable(host.HasRecord() && view.State().m_dZoom > CKalmioViewState::kMinZoom);
+    });
 }
 
 void RegisterTransformCommands(CChildFrame &frame, COutlineEditHost &host, CKalmioDoc &doc)
@@ -221,6 +264,7 @@ COutlineEditHost *AttachPointEditing(CChildFrame &frame, IOutlineViewSource &sou
         frame, [host]() -> IPointEditSite * { return host->HasRecord() ? host : nullptr; },
         [host] { return host->PopupPoint(); }, [host] { host->Controller().FinishNudge(); });
     RegisterTransformCommands(frame, *host, doc);
+    RegisterZoomCommands(frame, *host);
     RegisterToolCommands(
         frame, [host]() -> IPointEditSite * { return host->HasRecord() ? host : nullptr; },
         [host, &doc] {

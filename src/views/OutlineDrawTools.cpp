@@ -333,6 +333,7 @@ void COutlineDrawTools::OnLButtonUp(const CToolEvent &ev)
         m_host.ZoomToRect(m_ptStart, ev.logical);
         const int prev = Data().m_nPrevTool;
         Data().m_nTool = prev == TOOL_ZOOM ? TOOL_SELECT : prev;
+        m_host.InvalidateView();   // the new zoom shows, and the rectangle goes
         break;
     }
     case TOOL_HAND:

@@ -129,3 +129,34 @@ TEST_F(PointEditingWindow, OverlapRemovalJoinsContoursOrSaysWhyNot)
     ASSERT_EQ(unexpected.size(), 1u);
     EXPECT_EQ(unexpected[0], QString::fromUtf8(OverlapFailureText()));
 }
+
+TEST_F(PointEditingWindow, ZoomInChoosesTheZoomToolAndZoomOutLeavesIt)
+{
+    CKalmioView &view = *frame->EditView();
+    CCharData &data = Record().m_charData;
+    data.m_nTool = TOOL_RECTANGLE;
+    view.SetZoom(2.0);
+    view.State().m_bFitMode = true;
+    ASSERT_TRUE(app.MainFrame()->SendCommand(33001));
+    EXPECT_EQ(data.m_nTool, TOOL_ZOOM);
+    EXPECT_EQ(data.m_nPrevTool, TOOL_RECTANGLE);
+    EXPECT_DOUBLE_EQ(view.State().m_dZoom, 2.0) << "the tool zooms, not the command";
+    EXPECT_FALSE(view.State().m_bFitMode);
+    EXPECT_TRUE(app.MainFrame()->Router()->Update(33001).m_bChecked);
+    // A click with the zoom tool doubles the zoom and gives the rectangle tool back.
+    const QPoint middle = view.viewport()->rect().center();
+    Mouse(QEvent::MouseButtonPress, middle, Qt::LeftButton);
+    Mouse(QEvent::MouseButtonRelease, middle, Qt::NoButton);
+    EXPECT_DOUBLE_EQ(view.State().m_dZoom, 4.0);
+    EXPECT_EQ(data.m_nTool, TOOL_RECTANGLE);
+    // Zoom out: to 1.0 from above it, to 0.5 from 1.0, then disabled; it leaves the zoom tool.
+    ASSERT_TRUE(app.MainFrame()->SendCommand(33001));
+    ASSERT_TRUE(app.MainFrame()->SendCommand(33002));
+    EXPECT_DOUBLE_EQ(view.State().m_dZoom, 1.0);
+    EXPECT_EQ(data.m_nTool, TOOL_RECTANGLE);
+    ASSERT_TRUE(app.MainFrame()->SendCommand(33002));
+    EXPECT_DOUBLE_EQ(view.State().m_dZoom, 0.5);
+    EXPECT_FALSE(Enabled(33002));
+    view.SetZoom(16);
+    EXPECT_FALSE(Enabled(33001));
+}

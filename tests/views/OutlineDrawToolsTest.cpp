@@ -301,7 +301,10 @@ TEST_F(DrawToolsTest, ZoomAndHandGoBackToThePreviousTool)
 {
     Data().m_nPrevTool = TOOL_RECTANGLE;
     Tool(TOOL_ZOOM);
-    Run({{Step::Press, 0, 0}, {Step::Move, 50, 50}, {Step::Release, 60, 40}});
+    Run({{Step::Press, 0, 0}, {Step::Move, 50, 50}});
+    host.calls.clear();
+    Run({{Step::Release, 60, 40}});
+    EXPECT_EQ(host.calls, std::vector<std::string>{"invalidate"}) << "the rectangle goes with the repaint";
     ASSERT_EQ(host.zoomRects.size(), 1u);
     EXPECT_EQ(host.zoomRects[0], std::make_pair(QPoint(0, 0), QPoint(60, 40)));
     EXPECT_EQ(Data().m_nTool, TOOL_RECTANGLE);
