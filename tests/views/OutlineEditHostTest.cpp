@@ -53,10 +53,10 @@ struct EditHostTest : ::testing::Test {
     QWidget *Viewport() { return frame.EditView()->viewport(); }
     QPoint Device(int x, int y) { return frame.EditView()->Mapping().FontToDevice(x, y); }
     QPoint Font(QPoint device) { return frame.EditView()->Mapping().DeviceToFont(device.x(), device.y()); }
-    void Mouse(QEvent::Type type, QPoint device, Qt::MouseButtons buttons)
+    void Mouse(QEvent::Type type, QPoint device, Qt::MouseButtons buttons, Qt::KeyboardModifiers keys = {})
     {
         QMouseEvent event(type, QPointF(device), QPointF(Viewport()->mapToGlobal(device)), Qt::LeftButton,
-                          buttons, Qt::NoModifier);
+                          buttons, keys);
         QApplication::sendEvent(Viewport(), &event);
     }
     void Key(QEvent::Type type, int key, bool autoRepeat = false)
@@ -177,6 +177,24 @@ TEST_F(EditHostTest, FocusLossPutsADraggedGuideWhereItWasShown)
     Mouse(QEvent::MouseButtonRelease, QPoint(200, 10), Qt::NoButton);
     EXPECT_EQ(state.m_aHorzGuides.size(), 1u);
     EXPECT_EQ(source.record.m_aUndo.size(), 1u) << "guides are not in the history";
+}
+
+TEST_F(EditHostTest, FocusLossDropsADraggedOriginLineWhereItWasShown)
+{
+    CCharData &data = source.record.m_charData;
+    data.m_nAdvanceWidth = 256;
+    data.m_bLockWidth = false;
+    Mouse(QEvent::MouseButtonPress, Device(0, 100), Qt::LeftButton, Qt::ShiftModifier);
+    ASSERT_TRUE(frame.EditView()->State().m_bDragOrigin);
+    Mouse(QEvent::MouseMove, Device(50, 100), Qt::LeftButton, Qt::ShiftModifier);
+    const int shown = frame.EditView()->State().m_nDragOriginPos;
+    ASSERT_GT(shown, 40);
+    QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(frame.EditView(), &out);
+    EXPECT_FALSE(frame.EditView()->State().m_bDragOrigin);
+    EXPECT_EQ(Point(0).x, 20 - shown);
+    EXPECT_EQ(data.m_nAdvanceWidth, 256 - shown);
+    EXPECT_EQ(source.record.m_aUndo.size(), 2u);
 }
 
 TEST_F(EditHostTest, EachToolShowsItsCursorAndTheHandGrabs)
