@@ -44,7 +44,7 @@ void CKalmioView::SetViewGlyph(int recordIndex)
     m_state.m_nEditRecord = recordIndex;
     m_state.UpdateScale(Metrics());
     emit viewGlyphChanged();
-    viewport()->update();
+    InvalidateAll();
 }
 
 void CKalmioView::SetZoom(double zoom)
@@ -52,7 +52,7 @@ void CKalmioView::SetZoom(double zoom)
     m_state.SetZoom(zoom, Metrics());
     ApplyScrollBars();
     emit zoomChanged(m_state.m_dZoom);
-    viewport()->update();
+    InvalidateAll();
 }
 
 void CKalmioView::ZoomAndScroll(double zoom, int hPos, int vPos)
@@ -62,7 +62,7 @@ void CKalmioView::ZoomAndScroll(double zoom, int hPos, int vPos)
     m_state.UpdateScrollBars(hPos, vPos);
     ApplyScrollBars();
     emit zoomChanged(m_state.m_dZoom);
-    viewport()->update();
+    InvalidateAll();
 }
 
 void CKalmioView::ScrollTo(int hPos, int vPos)
@@ -70,7 +70,7 @@ void CKalmioView::ScrollTo(int hPos, int vPos)
     m_state.SetHScrollPos(hPos);
     m_state.SetVScrollPos(vPos);
     ApplyScrollBars();
-    viewport()->update();
+    InvalidateAll();
 }
 
 void CKalmioView::FitToWindow()
@@ -78,13 +78,13 @@ void CKalmioView::FitToWindow()
     m_state.FitToWindow(Metrics());
     ApplyScrollBars();
     emit zoomChanged(m_state.m_dZoom);
-    viewport()->update();
+    InvalidateAll();
 }
 
 void CKalmioView::UpdateScale()
 {
     m_state.UpdateScale(Metrics());
-    viewport()->update();
+    InvalidateAll();
 }
 
 void CKalmioView::WallpaperChanged()
@@ -98,10 +98,31 @@ void CKalmioView::WallpaperChanged()
                 line[x] = m_wallpaper.PixelAt(x, y);
         }
     }
+    InvalidateAll();
+}
+
+void CKalmioView::Invalidate(const QRect &device)
+{
+    const QRect r = device & viewport()->rect();
+    if (r.isEmpty())
+        return;
+    m_invalid |= r;
+    viewport()->update(r);
+}
+
+void CKalmioView::InvalidateAll()
+{
+    m_invalid = viewport()->rect();
     viewport()->update();
 }
 
-void CKalmioView::PaintFrame(QImage &image, const QRect &clip) const
+void CKalmioView::UpdateWindow()
+{
+    if (!m_invalid.isEmpty())
+        viewport()->repaint(m_invalid);
+}
+
+COutlinePaintState CKalmioView::PaintState() const
 {
     COutlinePaintState paint;
     paint.view = &m_state;
@@ -110,12 +131,19 @@ void CKalmioView::PaintFrame(QImage &image, const QRect &clip) const
     paint.wallpaper = m_wallpaperImage.isNull() ? nullptr : &m_wallpaperImage;
     if (paint.record)
         m_source.FillPaintState(paint);
+    return paint;
+}
+
+void CKalmioView::PaintFrame(QImage &image, const QRect &clip) const
+{
+    const COutlinePaintState paint = PaintState();
     COutlinePainter(paint).Paint(image, clip);
 }
 
 QPainter *CKalmioView::BeginFeedback()
 {
-    EndFeedback(false);
+    m_feedbackPainter.reset();
+    m_bFeedbackPending = false;
     m_feedback = m_backBuffer.copy();
     m_feedbackPainter = std::make_unique<QPainter>(&m_feedback);
     if (m_state.m_bShowRulers) {
@@ -128,22 +156,39 @@ QPainter *CKalmioView::BeginFeedback()
 void CKalmioView::EndFeedback(bool keepShown)
 {
     m_feedbackPainter.reset();
-    m_bShowFeedback = keepShown && !m_feedback.isNull();
-    viewport()->update();
+    if (!keepShown || m_feedback.isNull()) {
+        m_bFeedbackPending = false;
+        InvalidateAll();
+        return;
+    }
+    // The feedback goes to the screen at once, as a copy to the window would.
+    m_bFeedbackPending = true;
+    viewport()->repaint();
 }
 
 void CKalmioView::paintEvent(QPaintEvent *event)
 {
-    if (m_backBuffer.size() != viewport()->size())
+    if (m_backBuffer.size() != viewport()->size()) {
+        // A new buffer holds nothing yet: all of it is painted.
         m_backBuffer = QImage(viewport()->size(), QImage::Format_RGB32);
-    QPainter screen(viewport());
-    if (m_bShowFeedback && !m_feedbackPainter && m_feedback.size() == m_backBuffer.size()) {
-        screen.drawImage(event->rect(), m_feedback, event->rect());
-        return;
+        PaintFrame(m_backBuffer, m_backBuffer.rect());
+        m_invalid = QRegion();
     }
-    m_bShowFeedback = false;
-    PaintFrame(m_backBuffer, event->rect());
-    screen.drawImage(event->rect(), m_backBuffer, event->rect());
+    QPainter screen(viewport());
+    const QRegion asked = event->region();
+    QRegion fresh = asked;
+    if (m_bFeedbackPending && !m_feedbackPainter && m_feedback.size() == m_backBuffer.size()) {
+        // Only what was invalidated since is painted afresh over the feedback.
+        for (const QRect &r : asked)
+            screen.drawImage(r, m_feedback, r);
+        fresh = asked & m_invalid;
+    }
+    m_bFeedbackPending = false;
+    for (const QRect &r : fresh) {
+        PaintFrame(m_backBuffer, r);
+        screen.drawImage(r, m_backBuffer, r);
+    }
+    m_invalid -= asked;
 }
 
 void CKalmioView::resizeEvent(QResizeEvent *event)
@@ -176,7 +221,7 @@ void CKalmioView::wheelEvent(QWheelEvent *event)
 {
     if (m_state.OnMouseWheel(event->angleDelta().y())) {
         ApplyScrollBars();
-        viewport()->update();
+        InvalidateAll();
     }
     event->accept();
 }
@@ -217,5 +262,5 @@ void CKalmioView::OnScrollAction(bool horizontal, int action)
     m_bSettingBars = true;
     bar->setSliderPosition(pos);
     m_bSettingBars = false;
-    viewport()->update();
+    InvalidateAll();
 }

@@ -7,6 +7,7 @@
 #include <QAbstractScrollArea>
 #include <QImage>
 #include <QPainter>
+#include <QRegion>
 
 #include <memory>
 
@@ -46,10 +47,21 @@ public:
     void WallpaperChanged();
     bool HasWallpaper() const { return !m_wallpaperImage.isNull(); }
 
+    // Repaints: the layers are painted again inside the device rectangle only (what
+    // lies outside keeps what the screen shows, live feedback included), or everywhere.
+    void Invalidate(const QRect &device);
+    void InvalidateAll();
+    // Paints what is invalid now, not waiting for the event loop.
+    void UpdateWindow();
+
+    // What a frame of this view shows, for the painter.
+    COutlinePaintState PaintState() const;
     // Paints the whole client area into image as the screen shows it.
     void PaintFrame(QImage &image, const QRect &clip) const;
     // Live feedback: starts from the last painted frame (clipped past the rulers), and
-    // shows the feedback image until the next full paint or EndFeedback(false).
+    // goes to the screen whole at EndFeedback(true); the back buffer is never touched,
+    // so each step starts again from the last painting. EndFeedback(false) drops it and
+    // repaints everything.
     QPainter *BeginFeedback();
     void EndFeedback(bool keepShown = true);
     const QImage &BackBuffer() const { return m_backBuffer; }
@@ -78,6 +90,9 @@ private:
     QImage m_backBuffer;
     QImage m_feedback;
     std::unique_ptr<QPainter> m_feedbackPainter;
-    bool m_bShowFeedback = false;
+    // The feedback image waits for the next paint, which shows it whole with only the
+    // invalidated parts painted afresh over it.
+    bool m_bFeedbackPending = false;
+    QRegion m_invalid;
     bool m_bSettingBars = false;
 };

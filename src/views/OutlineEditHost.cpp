@@ -12,6 +12,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QFontMetrics>
 #include <QPainter>
 
 namespace {
@@ -242,28 +243,69 @@ void COutlineEditHost::InvalidateView()
     m_stroke.clear();
     m_view.EndFeedback(false);
 }
-void COutlineEditHost::UpdateWindow() { m_view.viewport()->repaint(); }
+void COutlineEditHost::UpdateWindow() { m_view.UpdateWindow(); }
 
-void COutlineEditHost::ShowBandFeedback()
+COutlineInvalidation COutlineEditHost::Invalidation() const
 {
-    const CViewMapping map = m_view.Mapping();
-    const auto &band = Record().m_rcSelBox;
+    const QFontMetrics fm(m_view.font());
+    return COutlineInvalidation(m_view.Mapping(), *m_view.Record(), m_view.State().m_bShowPointNumbers,
+                                fm.averageCharWidth(), fm.lineSpacing());
+}
+
+void COutlineEditHost::InvalidateSelectionBox()
+{
+    for (const QRect &r : Invalidation().SelectionBox())
+        m_view.Invalidate(r);
+}
+
+void COutlineEditHost::InvalidateSelectedPoints()
+{
+    for (const QRect &r : Invalidation().SelectedPoints())
+        m_view.Invalidate(r);
+}
+
+void COutlineEditHost::InvalidatePoint(int index) { m_view.Invalidate(Invalidation().Point(index)); }
+void COutlineEditHost::InvalidateLastPiece() { m_view.Invalidate(Invalidation().LastPiece()); }
+void COutlineEditHost::InvalidateLastSegment() { m_view.Invalidate(Invalidation().LastSegment()); }
+
+void COutlineEditHost::InvalidateUnitRect(QPoint a, QPoint b)
+{
+    m_view.Invalidate(Invalidation().UnitRect(a.x(), a.y(), b.x(), b.y()));
+}
+
+void COutlineEditHost::ShowFeedback(const std::function<void(QPainter &, const COutlinePainter &)> &draw)
+{
+    const COutlinePaintState state = m_view.PaintState();
+    if (!state.record)
+        return;
     QPainter *p = m_view.BeginFeedback();
-    QPen pen(QColor(128, 128, 128));
-    pen.setWidth(0);
-    pen.setStyle(Qt::DotLine);
-    p->setPen(pen);
-    p->setBrush(Qt::NoBrush);
-    const QPoint a = map.FontToDevice(band.x1, band.y1), b = map.FontToDevice(band.x2, band.y2);
-    p->drawRect(QRect(a, b).normalized().adjusted(0, 0, -1, -1));
+    draw(*p, COutlinePainter(state));
     m_view.EndFeedback(true);
 }
 
-void COutlineEditHost::ShowPointDragFeedback(int, bool)
+void COutlineEditHost::ShowBandFeedback()
 {
-    // The whole frame is painted from the record: the dragged point and its curves
-    // show where they are now.
-    m_view.viewport()->repaint();
+    ShowFeedback([](QPainter &p, const COutlinePainter &painter) { painter.DrawBoxStretchBand(p); });
+}
+
+void COutlineEditHost::ShowPositionLines(QPoint font)
+{
+    ShowFeedback([font](QPainter &p, const COutlinePainter &painter) { painter.DrawPositionLines(p, font.x(), font.y()); });
+}
+
+void COutlineEditHost::ShowPointDragFeedback(int index, bool positionLines)
+{
+    // Only the pieces that move are drawn over the last frame; the layers are painted
+    // again when the drag ends.
+    const auto &points = Record().m_charData.m_aPoints;
+    if (index < 0 || size_t(index) >= points.size())
+        return;
+    const QPoint at(points[size_t(index)].x, points[size_t(index)].y);
+    ShowFeedback([&](QPainter &p, const COutlinePainter &painter) {
+        if (positionLines)
+            painter.DrawPositionLines(p, at.x(), at.y());
+        painter.DrawPointDragCurve(p, index);
+    });
 }
 
 std::optional<QPoint> COutlineEditHost::FindOutlinePixel(int x, int y)
@@ -379,39 +421,40 @@ void COutlineEditHost::ShowRubberBand(RubberBand band, QPoint a, QPoint b)
             m_stroke.push_back(device(a));
         m_stroke.push_back(device(b));
     }
-    QPainter *p = m_view.BeginFeedback();
-    QPen pen(band == RubberBand::Guide ? QColor(0, 0, 255) : band == RubberBand::Zoom ? QColor(128, 128, 128) : Qt::black);
-    pen.setWidth(0);
-    if (band == RubberBand::Guide)
-        pen.setStyle(Qt::DotLine);
-    p->setPen(pen);
-    p->setBrush(Qt::NoBrush);
-    const QRect box = QRect(device(a), device(b)).normalized().adjusted(0, 0, -1, -1);
-    switch (band) {
-    case RubberBand::Line:
-    case RubberBand::Guide: p->drawLine(device(a), device(b)); break;
-    case RubberBand::Rect:
-    case RubberBand::Zoom: p->drawRect(box); break;
-    case RubberBand::Ellipse: p->drawEllipse(box); break;
-    case RubberBand::Stroke: p->drawPolyline(m_stroke.data(), int(m_stroke.size())); break;
-    }
-    m_view.EndFeedback(true);
+    ShowFeedback([&](QPainter &p, const COutlinePainter &) {
+        switch (band) {
+        case RubberBand::Line: COutlinePainter::DrawLineBand(p, device(a), device(b)); break;
+        case RubberBand::Rect: COutlinePainter::DrawRectBand(p, device(a), device(b)); break;
+        case RubberBand::Ellipse: COutlinePainter::DrawEllipseBand(p, device(a), device(b)); break;
+        case RubberBand::Guide: {
+            QPen pen(QColor(0, 0, 255));
+            pen.setWidth(0);
+            pen.setStyle(Qt::DotLine);
+            p.setPen(pen);
+            p.drawLine(device(a), device(b));
+            break;
+        }
+        case RubberBand::Stroke:
+            // One inverting polyline, as the stroke's segments are drawn on the window.
+            p.setPen(QPen(Qt::black, 0));
+            p.setCompositionMode(QPainter::RasterOp_NotDestination);
+            p.drawPolyline(m_stroke.data(), int(m_stroke.size()));
+            break;
+        case RubberBand::Zoom: {
+            QPen pen(QColor(128, 128, 128));
+            pen.setWidth(0);
+            p.setPen(pen);
+            p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+            COutlinePainter::DrawRectOutline(p, device(a), device(b));
+            break;
+        }
+        }
+    });
 }
 
 void COutlineEditHost::ShowQuadBand(const std::array<QPoint, 4> &corners)
 {
-    const CViewMapping map = m_view.Mapping();
-    QPolygon quad;
-    for (const QPoint &c : corners)
-        quad << map.FontToDevice(c.x(), c.y());
-    QPainter *p = m_view.BeginFeedback();
-    QPen pen(Qt::black);
-    pen.setWidth(0);
-    pen.setStyle(Qt::DotLine);
-    p->setPen(pen);
-    p->setBrush(Qt::NoBrush);
-    p->drawPolygon(quad);
-    m_view.EndFeedback(true);
+    ShowFeedback([&](QPainter &p, const COutlinePainter &painter) { painter.DrawQuadBand(p, corners); });
 }
 
 void COutlineEditHost::MoveCursorToFont(QPoint font)

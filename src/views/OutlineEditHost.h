@@ -1,6 +1,7 @@
 #pragma once
 
 #include "views/MetricLines.h"
+#include "views/OutlineInvalidation.h"
 #include "views/OutlineToolController.h"
 
 #include <QObject>
@@ -11,7 +12,9 @@
 class CChildFrame;
 class CGridView;
 class CKalmioView;
+class COutlinePainter;
 class IOutlineViewSource;
+class QPainter;
 
 // Connects a character window to the select tool: it translates the outline view's Qt
 // events into the controller's, and answers the controller and the point commands from
@@ -80,11 +83,15 @@ public:
     void ShowCursorPos(int x, int y) override;
     void InvalidateView() override;
     void UpdateWindow() override;
-    void InvalidateSelectionBox() override { InvalidateView(); }
-    void InvalidateSelectedPoints() override { InvalidateView(); }
-    void InvalidatePoint(int) override { InvalidateView(); }
+    void InvalidateSelectionBox() override;
+    void InvalidateSelectedPoints() override;
+    void InvalidatePoint(int index) override;
+    void InvalidateLastPiece() override;
+    void InvalidateLastSegment() override;
+    void InvalidateUnitRect(QPoint a, QPoint b) override;
     void CommitPointTableEditAt(int index) override;
     void ShowBandFeedback() override;
+    void ShowPositionLines(QPoint font) override;
     void ShowPointDragFeedback(int index, bool positionLines) override;
     std::optional<QPoint> FindOutlinePixel(int x, int y) override;
     int PickContourAt(QPoint logical) override;
@@ -117,6 +124,9 @@ private:
     void UpdateCursor();
     // Ends a guide or metric line drag: at a release point, or where the last move left it.
     bool FinishGuideOrMetricDrag(std::optional<QPoint> raw);
+    COutlineInvalidation Invalidation() const;
+    // The feedback image over the last frame, painted by draw and shown.
+    void ShowFeedback(const std::function<void(QPainter &, const COutlinePainter &)> &draw);
 
     CChildFrame &m_frame;
     IOutlineViewSource &m_source;

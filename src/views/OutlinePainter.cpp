@@ -524,11 +524,13 @@ void COutlinePainter::DrawRulers(QPainter &p) const
     for (long long w = firstTick(client.bottom); client.top / s > w; w += steps.step) {
         if (w % steps.label != 0)
             continue;
-        // Rotated to read downwards, the tops of the figures facing the drawing area.
+        // The horizontal ruler turned a quarter: the figures read upwards from the tick,
+        // their tops at the band's outer edge, so the ticks that follow pass beside
+        // them and the tick itself stays below them.
         const int y = Dev(0, Trunc(w * s)).y();
         p.save();
-        p.translate(fm.descent() + 1, y);
-        p.rotate(90);
+        p.translate(fm.ascent(), y);
+        p.rotate(-90);
         p.drawText(0, 0, QString::number(w));
         p.restore();
     }
@@ -544,5 +546,161 @@ void COutlinePainter::DrawRulers(QPainter &p) const
         p.fillRect(QRect(1, 1, cw - 2, band - 2), Qt::white);
     if (m_view.m_bDragVertGuide)
         p.fillRect(QRect(1, 1, band - 2, ch - 2), Qt::white);
+    p.restore();
+}
+
+// ---- Feedback shapes --------------------------------------------------------------------
+
+QRect COutlinePainter::Spanning(QPoint a, QPoint b)
+{
+    // QRect::normalized() moves the edges of a rectangle given right to left by a pixel.
+    return QRect(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())), QPoint(std::max(a.x(), b.x()), std::max(a.y(), b.y())));
+}
+
+void COutlinePainter::DrawRectOutline(QPainter &p, QPoint a, QPoint b)
+{
+    const QRect r = Spanning(a, b);
+    if (r.width() == 1 || r.height() == 1) {
+        p.drawLine(r.topLeft(), r.bottomRight());
+        return;
+    }
+    // One closed polygon: the stroker draws the shared corners once.
+    p.drawPolygon(QPolygon({r.topLeft(), r.topRight(), r.bottomRight(), r.bottomLeft()}));
+}
+
+namespace {
+
+// Prepares an inverting shape: the pen's colour does not matter under NOT.
+void InvertingPen(QPainter &p)
+{
+    p.setPen(CosmeticPen(0xFF000000));
+    p.setBrush(Qt::NoBrush);
+    p.setCompositionMode(QPainter::RasterOp_NotDestination);
+}
+
+} // namespace
+
+void COutlinePainter::DrawRectBand(QPainter &p, QPoint a, QPoint b)
+{
+    p.save();
+    InvertingPen(p);
+    DrawRectOutline(p, a, b);
+    p.restore();
+}
+
+void COutlinePainter::DrawEllipseBand(QPainter &p, QPoint a, QPoint b)
+{
+    p.save();
+    InvertingPen(p);
+    p.drawEllipse(Spanning(a, b).adjusted(0, 0, -1, -1));
+    p.restore();
+}
+
+void COutlinePainter::DrawLineBand(QPainter &p, QPoint a, QPoint b)
+{
+    p.save();
+    InvertingPen(p);
+    // One polyline: two line calls would invert their shared pixel twice.
+    const QPoint line[] = {a, b};
+    p.drawPolyline(line, 2);
+    p.restore();
+}
+
+void COutlinePainter::DrawBoxStretchBand(QPainter &p) const
+{
+    const auto &band = m_state.record->m_rcSelBox;
+    p.save();
+    p.setPen(CosmeticPen(0xFF808080));
+    p.setBrush(Qt::NoBrush);
+    p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    DrawRectOutline(p, m_map.FontToDevice(band.x1, band.y1), m_map.FontToDevice(band.x2, band.y2));
+    p.restore();
+}
+
+void COutlinePainter::DrawQuadBand(QPainter &p, const std::array<QPoint, 4> &corners) const
+{
+    QPolygon quad;
+    for (const QPoint &c : corners)
+        quad << m_map.FontToDevice(c.x(), c.y());
+    p.save();
+    // A black pen changes nothing under XOR: white inverts what it crosses.
+    p.setPen(CosmeticPen(0xFFFFFFFF, Qt::DotLine));
+    p.setBrush(Qt::NoBrush);
+    p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    p.drawPolygon(quad);
+    p.restore();
+}
+
+void COutlinePainter::DrawPositionLines(QPainter &p, int x, int y) const
+{
+    const QPoint d = m_map.FontToDevice(x, y);
+    p.save();
+    p.setPen(CosmeticPen(m_view.m_bShowGrid ? 0xFF808080 : 0xFFC0C0C0));
+    GdiLine(p, 0, d.y(), m_view.m_nClientWidth, d.y());
+    GdiLine(p, d.x(), 0, d.x(), m_view.m_nClientHeight);
+    p.restore();
+}
+
+void COutlinePainter::DrawPointDragCurve(QPainter &p, int d) const
+{
+    const std::vector<COutlinePoint> &pts = m_state.record->m_charData.m_aPoints;
+    const int count = int(pts.size());
+    if (d < 0 || d >= count)
+        return;
+    // The dragged point's contour; the point before its first is its last and back.
+    int first = d, last = d;
+    while (first > 0 && !pts[size_t(first)].IsFirst())
+        --first;
+    while (last < count - 1 && !pts[size_t(last)].IsLast())
+        ++last;
+    auto before = [&](int i) { return i == first ? last : i - 1; };
+    auto after = [&](int i) { return i == last ? first : i + 1; };
+    auto on = [&](int i) { return pts[size_t(i)].IsOnCurve(); };
+    const double s = m_map.scale;
+    auto at = [&](int i) { return CDblPoint{pts[size_t(i)].x * s, pts[size_t(i)].y * s}; };
+    auto mid = [](CDblPoint a, CDblPoint b) { return CDblPoint{(a.x + b.x) / 2, (a.y + b.y) / 2}; };
+    const int steps = m_view.m_dZoom > 2.0 ? 80 : m_view.m_dZoom > 1.0 ? 40 : 20;
+
+    QPolygon poly;
+    auto add = [&](CDblPoint q) { poly << Dev(Trunc(q.x), Trunc(q.y)); };
+    std::vector<CDblPoint> flat(size_t(steps) + 1);
+    auto flatten = [&](CDblPoint a, CDblPoint control, CDblPoint b) {
+        FlattenQuadBezier(a, control, b, steps, flat.data());
+        for (const CDblPoint &q : flat)
+            add(q);
+    };
+    // The end of the piece on the far side of an off-curve point: its neighbour when
+    // that is on-curve, else their midpoint.
+    auto endPast = [&](int offCurve, int neighbour) { return on(neighbour) ? at(neighbour) : mid(at(offCurve), at(neighbour)); };
+
+    if (on(d)) {
+        const int a = before(d), b = after(d);
+        if (on(a)) {
+            add(at(a));
+            add(at(d));
+        } else {
+            flatten(endPast(a, before(a)), at(a), at(d));
+        }
+        if (on(b))
+            add(at(b));
+        else
+            flatten(at(d), at(b), endPast(b, after(b)));
+    } else {
+        const int a = before(d), b = after(d);
+        CDblPoint start = at(a);
+        if (!on(a)) {
+            start = mid(at(a), at(d));
+            flatten(endPast(a, before(a)), at(a), start);
+        }
+        flatten(start, at(d), on(b) ? at(b) : mid(at(d), at(b)));
+        if (!on(b))
+            flatten(mid(at(d), at(b)), at(b), endPast(b, after(b)));
+    }
+    if (poly.size() < 2)
+        return;
+    p.save();
+    p.setPen(CosmeticPen(0xFF000000, Qt::DotLine));
+    p.setBrush(Qt::NoBrush);
+    p.drawPolyline(poly);
     p.restore();
 }

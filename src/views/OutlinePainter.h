@@ -67,6 +67,26 @@ public:
     void DrawPointNumbers(QPainter &p) const;
     void DrawRulers(QPainter &p) const;
 
+    // Live feedback of the tools, drawn into the feedback image over the last frame.
+    // The outline pieces that move with the dragged point, dotted black.
+    void DrawPointDragCurve(QPainter &p, int index) const;
+    // A full-width and a full-height line through a font-unit position.
+    void DrawPositionLines(QPainter &p, int x, int y) const;
+    // The record's box while a band is dragged: grey, XOR.
+    void DrawBoxStretchBand(QPainter &p) const;
+    // The transformed box through four font-unit corners: dotted, inverting.
+    void DrawQuadBand(QPainter &p, const std::array<QPoint, 4> &corners) const;
+    // Inverting shapes between two device points: a rectangle outline, the ellipse in
+    // that rectangle, a line.
+    static void DrawRectBand(QPainter &p, QPoint a, QPoint b);
+    static void DrawEllipseBand(QPainter &p, QPoint a, QPoint b);
+    static void DrawLineBand(QPainter &p, QPoint a, QPoint b);
+    // A rectangle outline through two device corners, each pixel drawn once (so that
+    // XOR and NOT show every corner).
+    static void DrawRectOutline(QPainter &p, QPoint a, QPoint b);
+    // The pixels from one device corner to the other, both included, in either order.
+    static QRect Spanning(QPoint a, QPoint b);
+
     // A 6 x 6 point mark around a device point; filled when selected.
     static void DrawPointMark(QPainter &p, QPoint device, QRgb color, bool selected);
     // A GDI rectangle over device pixels: fill inside, outline on the first and last

@@ -115,7 +115,7 @@ void COutlineToolController::OnLButtonDown(const CMouseInput &in)
         m_host.InvalidatePoint(pick);
         m_host.UpdateWindow();
         if (m_host.RulersShown() && !selection.HasSeveralSelected())
-            m_host.ShowPointDragFeedback(pick, true);
+            m_host.ShowPositionLines(c.raw);
         m_host.CommitPointTableEditAt(pick);
         return;
     }

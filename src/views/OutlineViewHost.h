@@ -38,11 +38,18 @@ public:
     virtual void InvalidateSelectionBox() = 0;
     virtual void InvalidateSelectedPoints() = 0;
     virtual void InvalidatePoint(int index) = 0;
+    // The pens' and shapes' repaints: the piece the last point changes, the last three
+    // points, a rectangle of two font-unit corners.
+    virtual void InvalidateLastPiece() { InvalidateView(); }
+    virtual void InvalidateLastSegment() { InvalidateView(); }
+    virtual void InvalidateUnitRect(QPoint, QPoint) { InvalidateView(); }
     // Commits a pending cell edit and puts the table's current row on the point.
     virtual void CommitPointTableEditAt(int index) = 0;
-    // Live feedback: the band being dragged (the record's box), and one dragged point
-    // with the outline pieces around it; position lines through a point when asked.
+    // Live feedback: the band being dragged (the record's box), lines through the
+    // position of a pressed point, and one dragged point with the outline pieces around
+    // it (and the position lines through it when asked).
     virtual void ShowBandFeedback() = 0;
+    virtual void ShowPositionLines(QPoint font) = 0;
     virtual void ShowPointDragFeedback(int index, bool positionLines) = 0;
 
     // The pixel picks: an outline pixel near a logical point, and the contour drawn

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -231,4 +232,50 @@ TEST_F(EditHostTest, EachToolShowsItsCursorAndTheHandGrabs)
     EXPECT_EQ(Viewport()->cursor().shape(), Qt::ClosedHandCursor);
     Mouse(QEvent::MouseButtonRelease, QPoint(310, 300), Qt::NoButton);
     EXPECT_EQ(Viewport()->cursor().shape(), Qt::OpenHandCursor);
+}
+
+namespace {
+
+// The regions the viewport is asked to paint.
+struct PaintRecorder : QObject {
+    std::vector<QRegion> regions;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            regions.push_back(static_cast<QPaintEvent *>(event)->region());
+        return false;
+    }
+};
+
+} // namespace
+
+TEST_F(EditHostTest, PressAndDragRepaintOnlyWhatChanged)
+{
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    frame.EditView()->State().m_bShowRulers = false;
+    frame.EditView()->setFocus();
+    QApplication::processEvents();
+    frame.EditView()->viewport()->repaint();
+    PaintRecorder paints;
+    Viewport()->installEventFilter(&paints);
+    const QPoint from = Device(200, 200);
+    const QRgb mark = COutlinePainter::kOnCurveColor;
+    const QPoint inside(1, -2);    // within the mark, clear of the outline's edges
+    ASSERT_EQ(frame.EditView()->BackBuffer().pixel(from + inside) | 0xFF000000u, 0xFFFFFFFFu);
+
+    // The press selects the point: its mark alone is painted again, filled now.
+    Mouse(QEvent::MouseButtonPress, from, Qt::LeftButton);
+    ASSERT_FALSE(paints.regions.empty());
+    EXPECT_EQ(paints.regions.front().boundingRect(), QRect(from - QPoint(4, 4), QSize(8, 8)));
+    EXPECT_EQ(frame.EditView()->BackBuffer().pixel(from + inside) | 0xFF000000u, mark);
+
+    // While it is dragged the last painting stays under the feedback: the layers show
+    // the point where it was until the release paints them again.
+    const QPoint to = from + QPoint(30, 20);
+    Mouse(QEvent::MouseMove, to, Qt::LeftButton);
+    EXPECT_EQ(frame.EditView()->BackBuffer().pixel(from + inside) | 0xFF000000u, mark);
+    Mouse(QEvent::MouseButtonRelease, to, Qt::NoButton);
+    Viewport()->repaint();
+    EXPECT_NE(frame.EditView()->BackBuffer().pixel(from + inside) | 0xFF000000u, mark);
+    EXPECT_EQ(frame.EditView()->BackBuffer().pixel(Device(Point(2).x, Point(2).y) + inside) | 0xFF000000u, mark);
 }

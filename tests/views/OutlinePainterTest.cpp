@@ -1,5 +1,7 @@
 #include "views/OutlinePainter.h"
 
+#include <QPainter>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -251,6 +253,103 @@ TEST_F(PainterFixture, GuidesAndSelectionHandles)
     EXPECT_EQ(At(h + QPoint(-2, -2)), 0xFF000000u);
     EXPECT_EQ(At(h + QPoint(1, 1)), 0xFF000000u);
     EXPECT_NE(At(h + QPoint(2, 2)), 0xFF000000u);
+}
+
+TEST_F(PainterFixture, VerticalRulerLabelsStayClearOfTheTicks)
+{
+    view.m_bShowRulers = true;
+    Resize(400, 1200);
+    SetZoom(2.0);    // scale 0.5: ticks every 10 units, medium every 50, labels every 100
+    Paint();
+    const CViewMapping m = Map();
+    const QRgb face = COutlinePainter::kRulerFaceColor;
+    int labels = 0;
+    for (int w = -100; w <= 800; w += 100) {
+        const int y = m.LogicalToDevice(0, m.ToLogical(w)).y();
+        if (y < 40 || y > 1180)
+            continue;
+        // The long tick and its etched twin are whole; left of them only the ruler's face.
+        for (int x = 6; x < 19; ++x)
+            EXPECT_EQ(At({x, y}), 0xFF000000u) << w << " x " << x;
+        for (int x = 1; x < 6; ++x)
+            EXPECT_EQ(At({x, y}), face) << w << " x " << x;
+        for (int x = 1; x < 7; ++x)
+            EXPECT_EQ(At({x, y + 1}), face) << w << " x " << x;
+        // The figures read upwards from the tick and keep left of the medium ticks.
+        bool ink = false;
+        for (int dy = 1; dy < 20; ++dy) {
+            for (int x = 1; x < 10; ++x)
+                ink |= At({x, y - dy}) != face;
+            if (dy % 5 != 0) {    // rows without a tick of their own
+                EXPECT_EQ(At({10, y - dy}), face) << w << " row " << dy;
+            }
+        }
+        labels += ink;
+    }
+    EXPECT_GE(labels, 5);
+}
+
+TEST_F(PainterFixture, InvertingBandsShowEveryCorner)
+{
+    image.fill(Qt::white);
+    QPainter p(&image);
+    const QPoint a(50, 60), b(90, 80);
+    COutlinePainter::DrawRectBand(p, b, a);
+    for (const QPoint &corner : {a, b, QPoint(a.x(), b.y()), QPoint(b.x(), a.y())})
+        EXPECT_EQ(At(corner), 0xFF000000u) << corner.x() << "," << corner.y();
+    EXPECT_EQ(At(QPoint(70, 60)), 0xFF000000u);
+    EXPECT_EQ(At(QPoint(70, 70)), 0xFFFFFFFFu);
+    COutlinePainter::DrawRectBand(p, a, b);    // a second pass takes it away again
+    for (int x = 45; x < 95; ++x)
+        for (int y = 55; y < 85; ++y)
+            ASSERT_EQ(At(QPoint(x, y)), 0xFFFFFFFFu) << x << "," << y;
+    COutlinePainter::DrawLineBand(p, QPoint(10, 10), QPoint(30, 10));
+    EXPECT_EQ(At(QPoint(10, 10)), 0xFF000000u);
+    EXPECT_EQ(At(QPoint(29, 10)), 0xFF000000u);
+}
+
+TEST_F(PainterFixture, BandIsGreyXorAndPositionLinesCrossTheArea)
+{
+    Paint();
+    record.m_rcSelBox = {100, 100, 500, 300};
+    QPainter p(&image);
+    const COutlinePainter painter(state);
+    painter.DrawBoxStretchBand(p);
+    const QPoint corner = Font(500, 300), inside = Font(300, 200);
+    EXPECT_EQ(At(corner), 0xFF7F7F7Fu);      // grey over white
+    EXPECT_EQ(At(inside), 0xFFFFFFFFu);
+    painter.DrawPositionLines(p, 700, 600);
+    const QPoint through = Font(700, 600);
+    EXPECT_EQ(At(QPoint(1, through.y())), 0xFFC0C0C0u);
+    EXPECT_EQ(At(QPoint(through.x(), 398)), 0xFFC0C0C0u);
+}
+
+TEST_F(PainterFixture, PointDragCurveFollowsThePiecesAroundThePoint)
+{
+    // An off-curve point between two on-curve ones: the dotted curve runs from one
+    // neighbour over the point's pull to the other, and nowhere else.
+    auto &pts = record.m_charData.m_aPoints;
+    pts = {{100, 100, kOn | PT_FIRST}, {300, 700, 0}, {500, 100, kOn}, {300, 50, kOn | PT_LAST}};
+    image.fill(Qt::white);
+    QPainter p(&image);
+    COutlinePainter(state).DrawPointDragCurve(p, 1);
+    auto inkNear = [&](QPoint c) {
+        bool ink = false;
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -2; dx <= 2; ++dx)
+                ink |= At(c + QPoint(dx, dy)) == 0xFF000000u;
+        return ink;
+    };
+    EXPECT_TRUE(inkNear(Font(100, 100)));     // the dots start on the neighbour
+    EXPECT_TRUE(inkNear(Font(300, 400)));     // the apex is halfway to the control point
+    const QRect reach = COutlinePainter::Spanning(Font(100, 420), Font(500, 100)).adjusted(-1, -1, 1, 1);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (!reach.contains(x, y)) {
+                ASSERT_EQ(At(QPoint(x, y)), 0xFFFFFFFFu) << x << "," << y;
+            }
+        }
+    }
 }
 
 } // namespace

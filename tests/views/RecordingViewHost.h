@@ -51,6 +51,10 @@ public:
     void InvalidatePoint(int index) override { calls.push_back("invalidate-point " + std::to_string(index)); }
     void CommitPointTableEditAt(int index) override { calls.push_back("commit-edit " + std::to_string(index)); }
     void ShowBandFeedback() override { calls.push_back("band"); }
+    void InvalidateLastPiece() override { calls.push_back("invalidate-piece"); }
+    void InvalidateLastSegment() override { calls.push_back("invalidate-segment"); }
+    void InvalidateUnitRect(QPoint, QPoint) override { calls.push_back("invalidate-rect"); }
+    void ShowPositionLines(QPoint) override { calls.push_back("position-lines"); }
     void ShowPointDragFeedback(int index, bool) override { calls.push_back("drag-feedback " + std::to_string(index)); }
     std::optional<QPoint> FindOutlinePixel(int, int) override { return outlinePixel; }
     int PickContourAt(QPoint) override { return contourUnderPixel; }
