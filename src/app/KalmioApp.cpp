@@ -364,6 +364,7 @@ void CKalmioApp::OpenCharacterWindow(int record)
     services.isMacroRunning = [this] { return m_pMainWnd->m_bMacroRunning; };
     services.showMessage = [this](const QString &text) { KalmioMessageBox(text, MB_OK, m_pMainWnd); };
     services.canClose = [this] { return CanCloseCharacterWindow(); };
+    services.menus = m_pMainWnd;
     auto *child = new CChildFrame(*m_pViewSource, services);
     child->m_pDocumentTarget = m_pFontDocument.get();
     AttachPointEditing(*child, *m_pViewSource, *m_pFontDocument, *m_pMainWnd->Router(), m_pMainWnd->m_wndStatusBar);

@@ -113,7 +113,11 @@ bool CMainFrame::Create()
 {
     setCentralWidget(m_pMdiArea);
     m_pMdiArea->setViewMode(QMdiArea::SubWindowView);
-    connect(m_pMdiArea, &QMdiArea::subWindowActivated, this, [this] { ShowMenuOfActiveChild(); });
+    connect(m_pMdiArea, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *window) {
+        ShowMenuOfActiveChild();
+        if (auto *frame = window ? dynamic_cast<CChildFrame *>(window->widget()) : nullptr)
+            frame->OnMDIActivate();
+    });
 
     m_wndToolBar = MakeToolBar(QStringLiteral("StandardBar"), "標準", StandardToolbarButtons());
     addToolBar(Qt::TopToolBarArea, m_wndToolBar);
@@ -227,6 +231,33 @@ void CMainFrame::AppendUserToolItems()
     }
 }
 
+QMenuBar *CMainFrame::FrameMenuBar() { return menuBar(); }
+
+int CMainFrame::MenuCommandId(const QAction *item) const { return CCommandRouter::CommandId(item); }
+
+QAction *CMainFrame::MenuCommandAction(const CMenuCommand &command)
+{
+    QAction *action = m_pRouter->Action(command.id);
+    action->setText(command.name);
+    return action;
+}
+
+std::vector<CMenuCommand> CMainFrame::FilterCommands() const
+{
+    std::vector<CMenuCommand> commands;
+    for (const CFilterInfo &filter : m_pApp->m_aFilters)
+        commands.push_back({filter.m_strName, filter.m_nCommandId});
+    return commands;
+}
+
+std::vector<CMenuCommand> CMainFrame::ToolCommands() const
+{
+    std::vector<CMenuCommand> commands;
+    for (const CToolInfo &tool : m_pApp->m_aTools)
+        commands.push_back({tool.m_strName, tool.m_nCommandId});
+    return commands;
+}
+
 void CMainFrame::RegisterCommands()
 {
     auto barToggle = [this](int id, QToolBar *CMainFrame::*bar) {
@@ -325,7 +356,7 @@ void CMainFrame::OnRefreshFontViews(int wParam)
             if (wParam == 1 && m_pFontDoc)
                 frame->EditView()->SetViewGlyph(m_pFontDoc->m_nCurRecord);
             frame->PointTable()->UpdateScrollBar();
-            frame->EditView()->viewport()->update();
+            frame->EditView()->InvalidateAll();
         }
     if (m_pCharListWnd)
         m_pCharListWnd->update();

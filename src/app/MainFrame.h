@@ -3,6 +3,7 @@
 #include "app/WindowPlacement.h"
 #include "document/OutlinePoint.h"
 #include "platform/CommandTarget.h"
+#include "views/FrameMenus.h"
 
 #include <QMainWindow>
 
@@ -31,7 +32,7 @@ enum FrameMessage : unsigned {
 
 // The program's main window: MDI children, menus and toolbars, status bar with progress,
 // and the state the other parts share through it.
-class CMainFrame : public QMainWindow, public CCommandTarget
+class CMainFrame : public QMainWindow, public CCommandTarget, public IFrameMenus
 {
     Q_OBJECT
 
@@ -77,6 +78,13 @@ public:
     void OnCustomizeToolbar();
 
     bool OnQueryEndSession();
+
+    // The menus that a character window rebuilds when it becomes active.
+    QMenuBar *FrameMenuBar() override;
+    int MenuCommandId(const QAction *item) const override;
+    QAction *MenuCommandAction(const CMenuCommand &command) override;
+    std::vector<CMenuCommand> FilterCommands() const override;
+    std::vector<CMenuCommand> ToolCommands() const override;
     void RunUserTool(int index);
 
     // Shared state

@@ -12,6 +12,8 @@
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QHBoxLayout>
+#include <QMenu>
+#include <QMenuBar>
 #include <QSplitter>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -27,6 +29,12 @@ constexpr int kViewWallpaper = 32929;
 constexpr int kViewTemplateFont = 33106;
 constexpr int kFileWallpaper = 32928;
 constexpr int kFileTemplateFont = 33105;
+// The first items of the Filter menu (filter settings) and of the Tools menu (toolbar
+// customisation), by which the rebuild finds them; and how many items stay in each.
+constexpr int kFilterSettings = 33006;
+constexpr int kCustomizeToolbar = 32847;
+constexpr int kFixedFilterItems = 2;
+constexpr int kFixedToolItems = 5;
 
 QLabel *SunkenField(const QString &text, QWidget *parent)
 {
@@ -34,6 +42,32 @@ QLabel *SunkenField(const QString &text, QWidget *parent)
     label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     label->setMinimumWidth(48);
     return label;
+}
+
+// The last submenu of the menu bar whose first item runs command id.
+QMenu *MenuStartingWith(IFrameMenus &menus, int id)
+{
+    QMenuBar *bar = menus.FrameMenuBar();
+    if (!bar)
+        return nullptr;
+    const QList<QAction *> items = bar->actions();
+    for (auto it = items.rbegin(); it != items.rend(); ++it) {
+        QMenu *menu = (*it)->menu();
+        if (menu && !menu->actions().isEmpty() && menus.MenuCommandId(menu->actions().first()) == id)
+            return menu;
+    }
+    return nullptr;
+}
+
+// Removes the menu's items from the end down to position keep; the separators it owns go.
+void TrimMenu(QMenu &menu, int keep)
+{
+    const QList<QAction *> items = menu.actions();
+    for (qsizetype i = items.size() - 1; i >= keep; --i) {
+        menu.removeAction(items[i]);
+        if (items[i]->parent() == &menu)
+            delete items[i];
+    }
 }
 
 } // namespace
@@ -166,7 +200,7 @@ bool CChildFrame::LoadWallpaper(const QString &path, bool fitWidth)
         c.m_bChanged = true;
         record->PushUndo(c);
     }
-    m_pView->viewport()->update();
+    m_pView->InvalidateAll();
     return true;
 }
 
@@ -213,7 +247,7 @@ void CChildFrame::SetTemplateFace(const QString &face)
     document->m_strTemplateFace = face.toStdString();
     document->m_bTemplateFont = true;
     m_pView->State().m_bShowTemplate = true;
-    m_pView->viewport()->update();
+    m_pView->InvalidateAll();
 }
 
 void CChildFrame::Toggle(bool &flag)
@@ -222,7 +256,7 @@ void CChildFrame::Toggle(bool &flag)
     CKalmioViewState &s = m_pView->State();
     // The rulers change the drawing area: the scroll bars follow.
     s.UpdateScrollBars(s.m_hBar.position, s.m_vBar.position);
-    m_pView->viewport()->update();
+    m_pView->InvalidateAll();
 }
 
 std::vector<CCommandTarget *> CChildFrame::RoutingTargets()
@@ -278,12 +312,37 @@ void CChildFrame::closeEvent(QCloseEvent *event)
     QWidget::closeEvent(event);
 }
 
-bool CChildFrame::event(QEvent *e)
+void CChildFrame::OnMDIActivate()
 {
-    if (e->type() == QEvent::WindowActivate) {
-        m_pView->setFocus();
-        if (m_services.activated)
-            m_services.activated();
-    }
-    return QWidget::event(e);
+    m_pView->setFocus();
+    RebuildFilterMenu();
+    RebuildToolMenu();
+}
+
+void CChildFrame::RebuildFilterMenu()
+{
+    if (!m_services.menus)
+        return;
+    QMenu *menu = MenuStartingWith(*m_services.menus, kFilterSettings);
+    if (!menu)
+        return;
+    // The settings item and the separator stay; the filters follow them.
+    TrimMenu(*menu, kFixedFilterItems);
+    for (const CMenuCommand &filter : m_services.menus->FilterCommands())
+        menu->addAction(m_services.menus->MenuCommandAction(filter));
+}
+
+void CChildFrame::RebuildToolMenu()
+{
+    if (!m_services.menus)
+        return;
+    QMenu *menu = MenuStartingWith(*m_services.menus, kCustomizeToolbar);
+    const std::vector<CMenuCommand> tools = m_services.menus->ToolCommands();
+    // Without tools the menu keeps what it holds.
+    if (!menu || tools.empty())
+        return;
+    TrimMenu(*menu, kFixedToolItems);
+    menu->addSeparator();
+    for (const CMenuCommand &tool : tools)
+        menu->addAction(m_services.menus->MenuCommandAction(tool));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "views/FrameMenus.h"
 #include "views/RoutedChildFrame.h"
 
 #include <QLabel>
@@ -34,7 +35,7 @@ public:
     struct Services {
         std::function<bool()> isMacroRunning;
         std::function<void(const QString &)> showMessage;
-        std::function<void()> activated;        // rebuild the Filter and Tools menus
+        IFrameMenus *menus = nullptr;           // the Filter and Tools menus to rebuild
         // Whether the window may close: the last window of a document asks to save it.
         std::function<bool()> canClose;
     };
@@ -52,6 +53,11 @@ public:
     // Commits a pending cell edit before a command changes the outline.
     void EndPointTableEdit();
     void OnViewPointTable();
+    // The window became the active one: the outline view takes the focus, and the Filter
+    // and Tools menus list the program's filters and tools.
+    void OnMDIActivate();
+    void RebuildFilterMenu();
+    void RebuildToolMenu();
     // Reads a .bmp file into the view's wallpaper; with fitWidth the advance width takes
     // the picture's proportions. False when it was not read (the user has been told).
     bool LoadWallpaper(const QString &path, bool fitWidth);
@@ -62,7 +68,6 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
-    bool event(QEvent *event) override;
 
 private:
     void Toggle(bool &flag);

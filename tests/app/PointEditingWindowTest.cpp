@@ -10,6 +10,8 @@
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 
 #include <gtest/gtest.h>
@@ -159,4 +161,31 @@ TEST_F(PointEditingWindow, ZoomInChoosesTheZoomToolAndZoomOutLeavesIt)
     EXPECT_FALSE(Enabled(33002));
     view.SetZoom(16);
     EXPECT_FALSE(Enabled(33001));
+}
+
+TEST_F(PointEditingWindow, ActivatingTheWindowListsTheFiltersAndTools)
+{
+    app.m_aFilters.push_back({QStringLiteral("EDGE"), 32951, QStringLiteral("/nowhere/EDGE.so"), false});
+    app.m_aTools.push_back({QStringLiteral("Viewer"), 33030, QStringLiteral("true"), QString()});
+    QMdiArea *area = app.MainFrame()->MdiArea();
+    QMdiSubWindow *child = area->activeSubWindow();
+    area->setActiveSubWindow(nullptr);
+    area->setActiveSubWindow(child);
+    auto menuStartingWith = [&](int id) -> QMenu * {
+        for (QAction *item : app.MainFrame()->menuBar()->actions())
+            if (QMenu *menu = item->menu(); menu && !menu->actions().isEmpty() &&
+                                            CCommandRouter::CommandId(menu->actions().first()) == id)
+                return menu;
+        return nullptr;
+    };
+    QMenu *filters = menuStartingWith(33006);
+    ASSERT_NE(filters, nullptr);
+    ASSERT_EQ(filters->actions().size(), 3);
+    EXPECT_EQ(CCommandRouter::CommandId(filters->actions()[2]), 32951);
+    EXPECT_EQ(filters->actions()[2]->text(), QStringLiteral("EDGE"));
+    QMenu *tools = menuStartingWith(32847);
+    ASSERT_NE(tools, nullptr);
+    ASSERT_EQ(tools->actions().size(), 7);
+    EXPECT_TRUE(tools->actions()[5]->isSeparator());
+    EXPECT_EQ(CCommandRouter::CommandId(tools->actions()[6]), 33030);
 }

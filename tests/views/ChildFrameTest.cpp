@@ -3,9 +3,14 @@
 #include "views/KalmioView.h"
 #include "views/OutlineViewSource.h"
 
+#include <QMenu>
+#include <QMenuBar>
 #include <QSplitter>
 
 #include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
 
 namespace {
 
@@ -79,6 +84,76 @@ TEST(ChildFrameTest, CloseIsRefusedWhileAMacroRuns)
     EXPECT_EQ(messages[0], QString::fromUtf8("マクロを実行中です。終了するまでお待ちください。"));
     running = false;
     EXPECT_TRUE(frame.close());
+}
+
+// A menu bar with a Filter menu (settings, separator) and a Tools menu (five fixed items),
+// each holding an item left from an earlier window; command ids in the action's data.
+struct FakeMenus : IFrameMenus {
+    QMenuBar bar;
+    QMenu *filter = bar.addMenu(QStringLiteral("Filter"));
+    QMenu *tools = bar.addMenu(QStringLiteral("Tools"));
+    std::vector<CMenuCommand> filterList, toolList;
+    std::map<int, std::unique_ptr<QAction>> actions;
+    FakeMenus()
+    {
+        filter->addAction(Action({QStringLiteral("settings"), 33006}));
+        filter->addSeparator();
+        filter->addAction(Action({QStringLiteral("stale"), 32960}));
+        for (int id : {32847, 32867, 33020, 33040, 33041})
+            tools->addAction(Action({QString::number(id), id}));
+        tools->addSeparator();
+        tools->addAction(Action({QStringLiteral("old tool"), 33031}));
+    }
+    QAction *Action(const CMenuCommand &c)
+    {
+        auto &a = actions[c.id];
+        if (!a) {
+            a = std::make_unique<QAction>();
+            a->setData(c.id);
+        }
+        a->setText(c.name);
+        return a.get();
+    }
+    QMenuBar *FrameMenuBar() override { return &bar; }
+    int MenuCommandId(const QAction *item) const override { return item->data().toInt(); }
+    QAction *MenuCommandAction(const CMenuCommand &c) override { return Action(c); }
+    std::vector<CMenuCommand> FilterCommands() const override { return filterList; }
+    std::vector<CMenuCommand> ToolCommands() const override { return toolList; }
+    static std::vector<QString> Texts(const QMenu *menu)
+    {
+        std::vector<QString> texts;
+        for (const QAction *a : menu->actions())
+            texts.push_back(a->isSeparator() ? QStringLiteral("-") : a->text());
+        return texts;
+    }
+};
+
+TEST(ChildFrameTest, ActivationRebuildsTheFilterAndToolsMenus)
+{
+    FakeSource source;
+    FakeMenus menus;
+    CChildFrame::Services services;
+    services.menus = &menus;
+    CChildFrame frame(source, services);
+    using Texts = std::vector<QString>;
+    const Texts toolsBefore = FakeMenus::Texts(menus.tools);
+
+    // No filters: the Filter menu keeps its first two items; no tools: Tools keeps all.
+    frame.OnMDIActivate();
+    EXPECT_EQ(FakeMenus::Texts(menus.filter), (Texts{QStringLiteral("settings"), QStringLiteral("-")}));
+    EXPECT_EQ(FakeMenus::Texts(menus.tools), toolsBefore);
+
+    menus.filterList = {{QStringLiteral("Alpha"), 32951}, {QStringLiteral("Beta"), 32952}};
+    menus.toolList = {{QStringLiteral("Editor"), 33030}};
+    for (int twice = 0; twice < 2; ++twice) {
+        frame.OnMDIActivate();
+        EXPECT_EQ(FakeMenus::Texts(menus.filter), (Texts{QStringLiteral("settings"), QStringLiteral("-"),
+                                                        QStringLiteral("Alpha"), QStringLiteral("Beta")}));
+        Texts tools(toolsBefore.begin(), toolsBefore.begin() + 5);
+        tools.insert(tools.end(), {QStringLiteral("-"), QStringLiteral("Editor")});
+        EXPECT_EQ(FakeMenus::Texts(menus.tools), tools);
+    }
+    EXPECT_EQ(menus.filter->actions()[2]->data().toInt(), 32951);
 }
 
 TEST(KalmioViewTest, ShowsTheRecordFittedAndZooms)
