@@ -365,6 +365,7 @@ void CKalmioApp::OpenCharacterWindow(int record)
     services.showMessage = [this](const QString &text) { KalmioMessageBox(text, MB_OK, m_pMainWnd); };
     services.canClose = [this] { return CanCloseCharacterWindow(); };
     services.menus = m_pMainWnd;
+    services.isGaijiMode = [this] { return m_pMainWnd->m_bGaijiMode; };
     auto *child = new CChildFrame(*m_pViewSource, services);
     child->m_pDocumentTarget = m_pFontDocument.get();
     AttachPointEditing(*child, *m_pViewSource, *m_pFontDocument, *m_pMainWnd->Router(), m_pMainWnd->m_wndStatusBar);

@@ -12,6 +12,7 @@
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QHBoxLayout>
+#include <QPainter>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSplitter>
@@ -70,6 +71,29 @@ void TrimMenu(QMenu &menu, int keep)
     }
 }
 
+// The code bar's character field in gaiji mode: a sunken frame that the character
+// window paints the character into.
+class COwnCharacterField : public QFrame {
+public:
+    COwnCharacterField(std::function<void(QPainter &, const QRect &)> paint, QWidget *parent)
+        : QFrame(parent), m_paint(std::move(paint))
+    {
+        setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        QFrame::paintEvent(event);
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        m_paint(p, contentsRect().adjusted(2, 2, -2, -2));
+    }
+
+private:
+    std::function<void(QPainter &, const QRect &)> m_paint;
+};
+
 } // namespace
 
 CCharCodeBar::CCharCodeBar(QWidget *parent) : QWidget(parent)
@@ -127,7 +151,42 @@ CChildFrame::CChildFrame(IOutlineViewSource &source, Services services, QWidget 
         if (width > m_pTable->GetTableWidth())
             SetPointTableWidth(m_pTable->GetTableWidth());
     });
+    if (m_services.isGaijiMode && m_services.isGaijiMode()) {
+        // The document's own outline: a gaiji file need not be installed to show.
+        m_pCodeBar->DrawOwnCharacter([this](QPainter &p, const QRect &box) { PaintOwnCharacter(p, box); });
+        QWidget *field = m_pCodeBar->m_pOwnCharacter;
+        connect(m_pView, &CKalmioView::viewGlyphChanged, field, qOverload<>(&QWidget::update));
+        connect(m_pView, &CKalmioView::invalidated, field, qOverload<>(&QWidget::update));
+    }
     RegisterCommands();
+}
+
+void CCharCodeBar::DrawOwnCharacter(std::function<void(QPainter &, const QRect &)> paint)
+{
+    if (m_pOwnCharacter)
+        return;
+    auto *row = static_cast<QHBoxLayout *>(layout());
+    m_pOwnCharacter = new COwnCharacterField(std::move(paint), this);
+    m_pOwnCharacter->setMinimumSize(m_pCharacter->sizeHint().expandedTo(QSize(m_pCharacter->minimumWidth(), 0)));
+    row->insertWidget(row->indexOf(m_pCharacter), m_pOwnCharacter);
+    m_pCharacter->hide();
+}
+
+void CChildFrame::PaintOwnCharacter(QPainter &p, const QRect &box) const
+{
+    const CGlyphEditState *record = m_pView->Record();
+    const CViewMetrics metrics = m_pView->Metrics();
+    const int height = metrics.ascent + metrics.descent;
+    if (!record || height <= 0 || metrics.unitsPerEm == 0 || box.isEmpty())
+        return;
+    // The em square from the ascent to the descent line, centred in the box.
+    const double s = std::min(double(box.height()) / height, double(box.width()) / metrics.unitsPerEm);
+    CViewMapping map;
+    map.scale = s;
+    map.originX = box.left() + (box.width() - int(metrics.unitsPerEm * s)) / 2;
+    map.originY = box.top() + int(metrics.ascent * s);
+    const COutlinePaintState state = m_pView->PaintState();
+    COutlinePainter(state, map).FillOutline(p, record->m_charData.m_aPoints, s, 0xFF000000);
 }
 
 void CChildFrame::RegisterCommands()

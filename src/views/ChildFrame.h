@@ -11,6 +11,7 @@
 class CGridView;
 class CKalmioView;
 class IOutlineViewSource;
+class QPainter;
 class QSplitter;
 class QToolButton;
 
@@ -21,8 +22,12 @@ class CCharCodeBar : public QWidget {
     Q_OBJECT
 public:
     explicit CCharCodeBar(QWidget *parent = nullptr);
+    // Gaiji mode: in place of the character's text, a field that paint fills with a
+    // picture of the character inside the given box.
+    void DrawOwnCharacter(std::function<void(QPainter &, const QRect &)> paint);
     QToolButton *m_pTableButton;
     QLabel *m_pCharacter, *m_pSjis, *m_pJis, *m_pUnicode;
+    QWidget *m_pOwnCharacter = nullptr;
 };
 
 // A font document window: the code bar over a splitter of the numeric point table and
@@ -35,6 +40,8 @@ public:
     struct Services {
         std::function<bool()> isMacroRunning;
         std::function<void(const QString &)> showMessage;
+        // The main window shows a gaiji file: the code bar draws the character itself.
+        std::function<bool()> isGaijiMode;
         IFrameMenus *menus = nullptr;           // the Filter and Tools menus to rebuild
         // Whether the window may close: the last window of a document asks to save it.
         std::function<bool()> canClose;
@@ -71,6 +78,8 @@ protected:
 
 private:
     void Toggle(bool &flag);
+    // The character as the document's outline has it, filled black and fitted into box.
+    void PaintOwnCharacter(QPainter &p, const QRect &box) const;
 
     void RegisterCommands();
     void OnFileWallpaper();

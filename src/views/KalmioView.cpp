@@ -108,12 +108,14 @@ void CKalmioView::Invalidate(const QRect &device)
         return;
     m_invalid |= r;
     viewport()->update(r);
+    emit invalidated();
 }
 
 void CKalmioView::InvalidateAll()
 {
     m_invalid = viewport()->rect();
     viewport()->update();
+    emit invalidated();
 }
 
 void CKalmioView::UpdateWindow()

@@ -70,6 +70,8 @@ signals:
     // The record shown changed: the frame refreshes its caption and code bar.
     void viewGlyphChanged();
     void zoomChanged(double zoom);
+    // A part of the view is to be painted again: what it shows may have changed.
+    void invalidated();
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -73,8 +73,12 @@ std::vector<Contour> SplitContours(const std::vector<COutlinePoint> &points)
 
 } // namespace
 
-COutlinePainter::COutlinePainter(const COutlinePaintState &state)
-    : m_state(state), m_view(*state.view), m_map(state.view->Mapping(state.metrics))
+COutlinePainter::COutlinePainter(const COutlinePaintState &state) : COutlinePainter(state, state.view->Mapping(state.metrics))
+{
+}
+
+COutlinePainter::COutlinePainter(const COutlinePaintState &state, const CViewMapping &mapping)
+    : m_state(state), m_view(*state.view), m_map(mapping)
 {
     m_nAdvance = state.metrics.advanceWidth;
     m_nBoxWidth = state.metrics.emBoxWidth ? state.metrics.unitsPerEm : m_nAdvance;
@@ -170,7 +174,12 @@ void COutlinePainter::DrawTemplateGlyph(QPainter &p) const
         return;
     // The template face is drawn an em high, standing on the character's baseline.
     const double unitScale = m_state.metrics.unitsPerEm * m_map.scale / m_state.templateUnitsPerEm;
-    DrawContours(p, *m_state.templatePoints, unitScale, true, true);
+    FillOutline(p, *m_state.templatePoints, unitScale, kTemplateColor);
+}
+
+void COutlinePainter::FillOutline(QPainter &p, const std::vector<COutlinePoint> &points, double unitScale, QRgb color) const
+{
+    DrawContours(p, points, unitScale, true, &color);
 }
 
 void COutlinePainter::DrawGrid(QPainter &p) const
@@ -290,9 +299,9 @@ void COutlinePainter::DrawMetricLines(QPainter &p) const
 // below they are flattened into 20 or 40 steps. Closed contours are filled by the
 // winding rule; an open last contour is only stroked, and never closed.
 void COutlinePainter::DrawContours(QPainter &p, const std::vector<COutlinePoint> &points,
-                                   double unitScale, bool filled, bool template_) const
+                                   double unitScale, bool filled, const QRgb *solid) const
 {
-    const bool curves = template_ || UsesCurves(m_view.m_dZoom);
+    const bool curves = solid || UsesCurves(m_view.m_dZoom);
     const int steps = FlattenSteps(m_view.m_dZoom);
     auto at = [&](int i) { return CDblPoint{points[i].x * unitScale, points[i].y * unitScale}; };
     auto dev = [&](double x, double y) { return QPointF(Dev(Trunc(x), Trunc(y))); };
@@ -359,9 +368,9 @@ void COutlinePainter::DrawContours(QPainter &p, const std::vector<COutlinePoint>
     }
 
     p.save();
-    if (template_) {
+    if (solid) {
         p.setPen(Qt::NoPen);
-        p.setBrush(QColor::fromRgb(kTemplateColor));
+        p.setBrush(QColor::fromRgb(*solid));
         p.drawPath(closedPath);
         p.restore();
         return;
@@ -396,7 +405,7 @@ void COutlinePainter::DrawContours(QPainter &p, const std::vector<COutlinePoint>
 void COutlinePainter::DrawOutline(QPainter &p) const
 {
     const std::vector<COutlinePoint> &points = m_state.record->m_charData.m_aPoints;
-    DrawContours(p, points, m_map.scale, m_view.m_bFilled, false);
+    DrawContours(p, points, m_map.scale, m_view.m_bFilled, nullptr);
     if (!m_view.m_bShowPoints)
         return;
     for (const COutlinePoint &pt : points)

@@ -44,6 +44,8 @@ public:
     static constexpr QRgb kRulerFaceColor = 0xFFF0F0F0;
 
     explicit COutlinePainter(const COutlinePaintState &state);
+    // The same with a mapping of the caller's (a small picture of the character).
+    COutlinePainter(const COutlinePaintState &state, const CViewMapping &mapping);
 
     // Clears clip (device pixels) to white and paints the layers into it.
     void Paint(QImage &image, const QRect &clip) const;
@@ -87,6 +89,10 @@ public:
     // The pixels from one device corner to the other, both included, in either order.
     static QRect Spanning(QPoint a, QPoint b);
 
+    // Closed contours of points filled in one colour, unitScale pixels per unit, with
+    // curves whatever the zoom.
+    void FillOutline(QPainter &p, const std::vector<COutlinePoint> &points, double unitScale, QRgb color) const;
+
     // A 6 x 6 point mark around a device point; filled when selected.
     static void DrawPointMark(QPainter &p, QPoint device, QRgb color, bool selected);
     // A GDI rectangle over device pixels: fill inside, outline on the first and last
@@ -96,8 +102,10 @@ public:
 private:
     QPoint Dev(int lx, int ly) const { return m_map.LogicalToDevice(lx, ly); }
     // Fills or strokes the point walk of an outline; see the rendering rules in the .cpp.
+    // solid: curves whatever the zoom, closed contours filled in that colour without
+    // an edge (the template character, the code bar's picture).
     void DrawContours(QPainter &p, const std::vector<COutlinePoint> &points, double unitScale,
-                      bool filled, bool template_) const;
+                      bool filled, const QRgb *solid) const;
 
     const COutlinePaintState &m_state;
     const CKalmioViewState &m_view;

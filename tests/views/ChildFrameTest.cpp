@@ -3,6 +3,7 @@
 #include "views/KalmioView.h"
 #include "views/OutlineViewSource.h"
 
+#include <QFrame>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSplitter>
@@ -77,7 +78,10 @@ TEST(ChildFrameTest, CloseIsRefusedWhileAMacroRuns)
     FakeSource source;
     bool running = true;
     std::vector<QString> messages;
-    CChildFrame frame(source, {[&] { return running; }, [&](const QString &m) { messages.push_back(m); }, {}, {}});
+    CChildFrame::Services services;
+    services.isMacroRunning = [&] { return running; };
+    services.showMessage = [&](const QString &m) { messages.push_back(m); };
+    CChildFrame frame(source, services);
     frame.show();
     EXPECT_FALSE(frame.close());
     ASSERT_EQ(messages.size(), 1u);
@@ -154,6 +158,36 @@ TEST(ChildFrameTest, ActivationRebuildsTheFilterAndToolsMenus)
         EXPECT_EQ(FakeMenus::Texts(menus.tools), tools);
     }
     EXPECT_EQ(menus.filter->actions()[2]->data().toInt(), 32951);
+}
+
+TEST(ChildFrameTest, InGaijiModeTheCodeBarDrawsTheDocumentsOwnCharacter)
+{
+    FakeSource source;
+    CChildFrame plain(source, {});
+    EXPECT_EQ(plain.CodeBar()->m_pOwnCharacter, nullptr);
+    EXPECT_FALSE(plain.CodeBar()->m_pCharacter->isHidden());
+
+    CChildFrame::Services services;
+    services.isGaijiMode = [] { return true; };
+    CChildFrame frame(source, services);
+    frame.show();
+    CCharCodeBar &bar = *frame.CodeBar();
+    ASSERT_NE(bar.m_pOwnCharacter, nullptr);
+    EXPECT_TRUE(bar.m_pCharacter->isHidden());
+    auto inkInside = [&] {
+        auto *field = static_cast<QFrame *>(bar.m_pOwnCharacter);
+        const QImage image = field->grab().toImage();
+        int ink = 0;
+        const QRect inside = field->contentsRect();
+        for (int y = inside.top(); y <= inside.bottom(); ++y)
+            for (int x = inside.left(); x <= inside.right(); ++x)
+                ink += qGray(image.pixel(x, y)) < 64;
+        return ink;
+    };
+    // The square of the record, filled; without points the field stays empty.
+    EXPECT_GT(inkInside(), 20);
+    source.record.m_charData.m_aPoints.clear();
+    EXPECT_EQ(inkInside(), 0);
 }
 
 TEST(KalmioViewTest, ShowsTheRecordFittedAndZooms)
