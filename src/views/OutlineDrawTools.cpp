@@ -39,7 +39,7 @@ void COutlineDrawTools::BackToSelectUnlessSticky()
         Data().m_nTool = TOOL_SELECT;
 }
 
-void COutlineDrawTools::RecordChange(int tableRow)
+void COutlineDrawTools::RecordChange(int tableRow, bool repaintAll)
 {
     m_bUnrecorded = false;
     CGlyphEditState &record = m_host.Record();
@@ -49,7 +49,8 @@ void COutlineDrawTools::RecordChange(int tableRow)
     if (tableRow >= 0)
         m_host.CommitPointTableEditAt(tableRow);
     m_host.RefreshPointTable();
-    m_host.InvalidateView();
+    if (repaintAll)
+        m_host.InvalidateView();
 }
 
 int COutlineDrawTools::AppendPoint(QPoint at, uint16_t flags)
@@ -151,9 +152,14 @@ void COutlineDrawTools::PenPress(const CToolEvent &ev)
         flags |= PT_FIRST;
     }
     const int index = AppendPoint(ev.snapped, flags);
-    if (!onCurve)
+    // Only the piece the new point changes is painted again.
+    if (onCurve) {
+        m_host.InvalidateLastPiece();
+    } else {
+        m_host.InvalidateLastSegment();
         m_host.InvalidatePoint(index);
-    RecordChange(index);
+    }
+    RecordChange(index, false);
 }
 
 void COutlineDrawTools::PolygonPress(const CToolEvent &ev)
@@ -184,7 +190,7 @@ void COutlineDrawTools::PolygonPress(const CToolEvent &ev)
     m_ptStart = m_ptEnd = QPoint(data.m_aPoints.back().x, data.m_aPoints.back().y);
     data.m_bChanged = true;
     m_host.SetModifiedFlag();
-    m_host.InvalidateView();
+    m_host.InvalidateLastPiece();
 }
 
 void COutlineDrawTools::AlignPress(const CToolEvent &ev)
@@ -355,20 +361,26 @@ void COutlineDrawTools::LineRelease(const CToolEvent &ev)
         data.m_bNewContour = false;
         data.m_nContourStart = int(data.m_aPoints.size());
         AppendPoint(m_ptStart, PT_FIRST | PT_ONCURVE);
+        m_host.InvalidateLastPiece();
     } else {
         const int pressed = OutlineHitTest::HitTestPoint(data, scale, m_ptPressLogical.x(), m_ptPressLogical.y());
         // A line from the contour's last point continues it.
-        if (pressed != int(data.m_aPoints.size()) - 1)
+        if (pressed != int(data.m_aPoints.size()) - 1) {
             AppendPoint(m_ptStart, PT_ONCURVE);
+            m_host.InvalidateLastPiece();
+        }
     }
     const int released = OutlineHitTest::HitTestPoint(data, scale, ev.logical.x(), ev.logical.y());
-    if (CanCloseAt(released)) {
+    const bool closes = CanCloseAt(released);
+    if (closes) {
         CloseContour();
         data.m_nTool = TOOL_SELECT;
     } else {
+        // The new line covers the rubber band that was shown for it.
         AppendPoint(m_ptEnd, PT_ONCURVE);
+        m_host.InvalidateLastPiece();
     }
-    RecordChange(int(data.m_aPoints.size()) - 1);
+    RecordChange(int(data.m_aPoints.size()) - 1, closes);
 }
 
 void COutlineDrawTools::ShapeRelease(const CToolEvent &ev)
@@ -382,9 +394,11 @@ void COutlineDrawTools::ShapeRelease(const CToolEvent &ev)
     const bool ccw = ev.ctrl || (style & SHAPE_COUNTERCLOCKWISE);
     (ellipse ? AppendEllipseContour : AppendRectangleContour)(data.m_aPoints, ccw, from.x(), from.y(), m_ptEnd.x(),
                                                               m_ptEnd.y());
+    // The new shape's area, which holds the band shown for it.
+    m_host.InvalidateUnitRect(from, m_ptEnd);
     BackToSelectUnlessSticky();
     data.m_bNewContour = true;
-    RecordChange();
+    RecordChange(-1, false);
 }
 
 void COutlineDrawTools::PencilRelease(const CToolEvent &ev)

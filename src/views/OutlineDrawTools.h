@@ -59,7 +59,8 @@ private:
     bool DiffersFromHistory();
     void BackToSelectUnlessSticky();
     // The record changed: flags, one undo entry, the point table at index (or as it is).
-    void RecordChange(int tableRow = -1);
+    // Records the change; repaints the whole view unless the caller repainted its part.
+    void RecordChange(int tableRow = -1, bool repaintAll = true);
     void CommonPress(const CToolEvent &ev);
     bool CanCloseAt(int pick) const;
     void CloseContour();

@@ -202,6 +202,42 @@ TEST_F(DrawToolsTest, LineContinuesAndCloses)
     EXPECT_EQ(History(), 3u);
 }
 
+TEST_F(DrawToolsTest, PensLinesAndShapesRepaintOnlyWhatTheyAdd)
+{
+    using Calls = std::vector<std::string>;
+    auto repaints = [&] {
+        Calls out;
+        for (const std::string &c : host.calls)
+            if (c.rfind("invalidate", 0) == 0)
+                out.push_back(c);
+        host.calls.clear();
+        return out;
+    };
+    Tool(TOOL_ONCURVE_PEN, true);
+    Click(0, 0);
+    EXPECT_EQ(repaints(), Calls{"invalidate-piece"});
+    Tool(TOOL_OFFCURVE_PEN, true);
+    Click(50, 100);
+    EXPECT_EQ(repaints(), (Calls{"invalidate-segment", "invalidate-point 1"}));
+
+    Points().clear();
+    Data().m_bNewContour = true;
+    Tool(TOOL_LINE, true);
+    Run({{Step::Press, 0, 0}, {Step::Move, 100, 0}, {Step::Release, 100, 0}});
+    EXPECT_EQ(repaints(), (Calls{"invalidate-piece", "invalidate-piece"}));
+    Run({{Step::Press, 100, 0}, {Step::Move, 100, 100}, {Step::Release, 100, 100}});
+    Run({{Step::Press, 100, 100}, {Step::Move, 0, 0}, {Step::Release, 0, 0}});
+    EXPECT_EQ(repaints().back(), "invalidate") << "closing repaints the whole contour";
+
+    Tool(TOOL_RECTANGLE, true);
+    Run({{Step::Press, 200, 200}, {Step::Move, 300, 300}, {Step::Release, 300, 300}});
+    EXPECT_EQ(repaints(), Calls{"invalidate-rect"});
+    Tool(TOOL_POLYGON, true);
+    Click(400, 0);
+    Click(500, 0);
+    EXPECT_EQ(repaints(), (Calls{"invalidate-piece", "invalidate-piece"}));
+}
+
 TEST_F(DrawToolsTest, AlignmentMovesTheSelectionOntoThePoint)
 {
     Points() = {{0, 0, 0x0101}, {40, 10, 0x0401}, {70, 90, 0x0401}, {10, 90, 0x0201}};
