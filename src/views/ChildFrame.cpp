@@ -255,8 +255,11 @@ bool CChildFrame::LoadWallpaper(const QString &path, bool fitWidth)
         const uint16_t width = uint16_t(std::clamp<long long>(w, 0, 65535));
         c.m_nAdvanceWidth = width;
         doc.SetAdvanceWidth(c.m_wGlyphIndex, width);
-        c.m_nVertCenter = int16_t(width / 2);
+        if (doc.m_bVertCenterIsHalfWidth)
+            c.m_nVertCenter = int16_t(width / 2);
         c.m_bChanged = true;
+        // The width is part of the font now: a save must write it, a close must ask.
+        doc.SetModifiedFlag();
         record->PushUndo(c);
     }
     m_pView->InvalidateAll();
