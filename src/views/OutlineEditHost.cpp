@@ -231,6 +231,9 @@ bool COutlineEditHost::RulersShown() const { return m_view.State().m_bShowRulers
 bool COutlineEditHost::GuidesShown() const { return m_view.State().m_bShowGuides; }
 bool COutlineEditHost::WallpaperShown() const { return m_view.State().m_bShowWallpaper && m_view.HasWallpaper(); }
 
+void COutlineEditHost::SetCapture() { m_view.State().m_bMouseCaptured = true; }
+void COutlineEditHost::ReleaseCapture() { m_view.State().m_bMouseCaptured = false; }
+
 void COutlineEditHost::ShowCursorPos(int x, int y)
 {
     if (m_services.showCursorPos)

@@ -78,8 +78,10 @@ public:
     bool WallpaperShown() const override;
     void SetPopupPoint(int index) override { m_nPopupPoint = index; }
     int PopupPoint() const override { return m_nPopupPoint; }
-    void SetCapture() override {}
-    void ReleaseCapture() override {}
+    // Qt keeps the mouse for the view while a button is held; the flag tells the painter
+    // that a tool drags (the box's handles are not drawn meanwhile).
+    void SetCapture() override;
+    void ReleaseCapture() override;
     void ShowCursorPos(int x, int y) override;
     void InvalidateView() override;
     void UpdateWindow() override;

@@ -279,3 +279,29 @@ TEST_F(EditHostTest, PressAndDragRepaintOnlyWhatChanged)
     EXPECT_NE(frame.EditView()->BackBuffer().pixel(from + inside) | 0xFF000000u, mark);
     EXPECT_EQ(frame.EditView()->BackBuffer().pixel(Device(Point(2).x, Point(2).y) + inside) | 0xFF000000u, mark);
 }
+
+TEST_F(EditHostTest, TheBoxHandlesStepAsideWhileTheBoxIsDragged)
+{
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    for (COutlinePoint &p : source.record.m_charData.m_aPoints)
+        p.flags |= PT_SELECTED;
+    source.record.m_bBoxShown = true;
+    source.record.m_rcSelBox = {20, 20, 200, 200};
+    source.record.m_ptXformCenter = {110, 110};
+    Viewport()->repaint();
+    const QImage &image = frame.EditView()->BackBuffer();
+    // Just inside the handle square in the middle of the top edge, off the outline.
+    const QPoint handle = Device(110, 200) + QPoint(1, 1);
+    ASSERT_EQ(image.pixel(handle) | 0xFF000000u, 0xFF000000u);
+    Mouse(QEvent::MouseButtonPress, Device(60, 60), Qt::LeftButton);
+    Mouse(QEvent::MouseMove, Device(60, 60) + QPoint(6, 0), Qt::LeftButton);
+    Viewport()->repaint();
+    EXPECT_TRUE(frame.EditView()->State().m_bMouseCaptured);
+    // Neither where the box was nor where the drag has taken it.
+    EXPECT_EQ(image.pixel(handle) | 0xFF000000u, 0xFFFFFFFFu);
+    EXPECT_EQ(image.pixel(handle + QPoint(6, 0)) | 0xFF000000u, 0xFFFFFFFFu);
+    Mouse(QEvent::MouseButtonRelease, Device(60, 60), Qt::NoButton);
+    Viewport()->repaint();
+    EXPECT_FALSE(frame.EditView()->State().m_bMouseCaptured);
+    EXPECT_EQ(image.pixel(Device(110, 200) + QPoint(1, 1)) | 0xFF000000u, 0xFF000000u);
+}
