@@ -58,43 +58,53 @@ bool CDocument::OnNewDocument()
     return true;
 }
 
-bool CDocument::OnOpenDocument(const std::string &path)
+namespace {
+
+// Runs one load or store. A file error is shown with report, a lack of memory with its
+// own box; an abort was explained to the user already. False in all those cases.
+template <typename Work>
+bool RunFileWork(IDocumentHost &host, void (*report)(IDocumentHost &, const CFileException &),
+                 Work &&work)
 {
     try {
-        std::unique_ptr<CByteFile> file = GetFile(path);
-        CArchive archive(*file, CArchive::load);
-        Serialize(archive);
+        work();
     } catch (const CFileException &e) {
-        ReportFileOpenError(m_docHost, e);
+        report(host, e);
         return false;
     } catch (const std::bad_alloc &) {
-        ShowErrorBox(m_docHost, IDS_OUT_OF_MEMORY);
+        ShowErrorBox(host, IDS_OUT_OF_MEMORY);
         return false;
     } catch (const CUserAbort &) {
         return false;
     }
-    m_bModified = false;
     return true;
+}
+
+} // namespace
+
+bool CDocument::OnOpenDocument(const std::string &path)
+{
+    const bool loaded = RunFileWork(m_docHost, ReportFileOpenError, [&] {
+        std::unique_ptr<CByteFile> file = GetFile(path);
+        CArchive archive(*file, CArchive::load);
+        Serialize(archive);
+    });
+    if (loaded)
+        m_bModified = false;
+    return loaded;
 }
 
 bool CDocument::OnSaveDocument(const std::string &path)
 {
-    try {
+    const bool saved = RunFileWork(m_docHost, ReportFileWriteError, [&] {
         std::unique_ptr<CSaveFile> file = GetSaveFile(path);
         CArchive archive(*file, CArchive::store);
         Serialize(archive);
         file->Commit();
-    } catch (const CFileException &e) {
-        ReportFileWriteError(m_docHost, e);
-        return false;
-    } catch (const std::bad_alloc &) {
-        ShowErrorBox(m_docHost, IDS_OUT_OF_MEMORY);
-        return false;
-    } catch (const CUserAbort &) {
-        return false;
-    }
-    m_bModified = false;
-    return true;
+    });
+    if (saved)
+        m_bModified = false;
+    return saved;
 }
 
 std::string CDocument::GetDocumentName() const
