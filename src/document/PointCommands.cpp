@@ -98,6 +98,16 @@ void CPointCommands::ChangeEpilogue()
     m_site.RefreshPointTable();
 }
 
+void CPointCommands::RemovalEpilogue(bool centreBox)
+{
+    m_record.m_charData.m_bChanged = true;
+    m_site.SetModifiedFlag();
+    COutlineSelection(m_record).RefreshSelectionBox(centreBox, m_site.PartSelectEnabled());
+    m_record.PushUndo(m_record.m_charData);
+    m_site.RepaintOutline();
+    m_site.RefreshPointTable();
+}
+
 // ---- Selection --------------------------------------------------------------------------
 
 void CPointCommands::SelectAllPoints()
@@ -447,14 +457,8 @@ void CPointCommands::DeleteDuplicatePoints()
         }
         e = s;
     }
-    if (!removed)
-        return;
-    m_record.m_charData.m_bChanged = true;
-    m_site.SetModifiedFlag();
-    COutlineSelection(m_record).RefreshSelectionBox(false, m_site.PartSelectEnabled());
-    m_record.PushUndo(m_record.m_charData);
-    m_site.RepaintOutline();
-    m_site.RefreshPointTable();
+    if (removed)
+        RemovalEpilogue(false);
 }
 
 void CPointCommands::DeleteOverlapOutlines()
@@ -465,12 +469,7 @@ void CPointCommands::DeleteOverlapOutlines()
     const bool changed = m_site.RemoveOverlap(Points(), result);
     if (changed) {
         Points() = std::move(result);
-        m_record.m_charData.m_bChanged = true;
-        m_site.SetModifiedFlag();
-        COutlineSelection(m_record).RefreshSelectionBox(true, m_site.PartSelectEnabled());
-        m_record.PushUndo(m_record.m_charData);
-        m_site.RepaintOutline();
-        m_site.RefreshPointTable();
+        RemovalEpilogue(true);
     }
     m_site.EndWaitCursor();
 }

@@ -122,6 +122,10 @@ private:
     // Inserts a point at index, keeping the open contour's start on its point.
     void InsertAt(int index, COutlinePoint pt);
     void EraseRange(int first, int last);
+    // The epilogue of a command that removed points: as ChangeEpilogue, but the selection
+    // box is shown again where the selection allows one, its transform centre moved to the
+    // box's middle when centreBox is set.
+    void RemovalEpilogue(bool centreBox);
     void StepHistory(bool forward);
 
     IPointEditSite &m_site;
