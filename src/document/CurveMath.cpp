@@ -51,6 +51,29 @@ void MultiplyPoints(const double *a, int rows, int inner, const Point *points,
     }
 }
 
+// The samples a fit of k control points uses, or 0 when there is none or k is out of range.
+int FitSampleCount(int sampleCount, int k)
+{
+    const int m = std::min(sampleCount, kFitMaxSamples);
+    return m < 1 || k < 3 || k > kFitMaxControls ? 0 : m;
+}
+
+// The two factors of a fit, (N^T N)^-1 into inverse and N^T samples into r, whose product is
+// the control points. When the system is singular there is no fit: every control point in
+// out becomes the first sample and false is returned.
+template <typename Point>
+bool SolveFit(int m, const Point *samples, int k, const double *params, CFitMatrix &inverse,
+              CDblPoint *r, Point *out)
+{
+    CFitMatrix nT;
+    if (!InvertedNormalMatrix(m, params, k, nT, inverse)) {
+        std::fill(out, out + k, samples[0]);
+        return false;
+    }
+    MultiplyPoints(nT, k, m, samples, r);
+    return true;
+}
+
 } // namespace
 
 int16_t RoundToShort(double v)
@@ -140,18 +163,6 @@ void MultiplyMatrix(const double *a, int rowsA, int inner, const double *b, int 
         }
 }
 
-void MultiplyMatrixPoints(const double *a, int rows, int inner, const CShortPoint *points,
-                          CDblPoint *product)
-{
-    MultiplyPoints(a, rows, inner, points, product);
-}
-
-void MultiplyMatrixPointsDbl(const double *a, int rows, int inner, const CDblPoint *points,
-                             CDblPoint *product)
-{
-    MultiplyPoints(a, rows, inner, points, product);
-}
-
 void InvertMatrix(int n, double *a)
 {
     for (int p = 0; p < n; ++p) {
@@ -183,35 +194,28 @@ void MultiplyRoundPoints(const double *a, int rows, int inner, const CDblPoint *
 
 void FitQuadBSpline(int sampleCount, const CShortPoint *samples, int k, CShortPoint *out)
 {
-    int m = std::min(sampleCount, kFitMaxSamples);
-    if (m < 1 || k < 3 || k > kFitMaxControls)
+    const int m = FitSampleCount(sampleCount, k);
+    if (m == 0)
         return;
     double params[kFitMaxSamples];
     ChordLengthParams(m, samples, params);
-    CFitMatrix nT, inverse;
+    CFitMatrix inverse;
     CDblPoint r[kFitStride];
-    if (!InvertedNormalMatrix(m, params, k, nT, inverse)) {
-        std::fill(out, out + k, samples[0]);
-        return;
-    }
-    MultiplyMatrixPoints(nT, k, m, samples, r);
-    MultiplyRoundPoints(inverse, k, k, r, out);
+    if (SolveFit(m, samples, k, params, inverse, r, out))
+        MultiplyRoundPoints(inverse, k, k, r, out);
 }
 
 void FitQuadBSplineDbl(int sampleCount, const CDblPoint *samples, int k, const double *params,
                        CDblPoint *out)
 {
-    int m = std::min(sampleCount, kFitMaxSamples);
-    if (m < 1 || k < 3 || k > kFitMaxControls)
+    const int m = FitSampleCount(sampleCount, k);
+    if (m == 0)
         return;
-    CFitMatrix nT, inverse;
+    CFitMatrix inverse;
     CDblPoint r[kFitStride];
-    if (!InvertedNormalMatrix(m, params, k, nT, inverse)) {
-        std::fill(out, out + k, samples[0]);
+    if (!SolveFit(m, samples, k, params, inverse, r, out))
         return;
-    }
-    MultiplyMatrixPointsDbl(nT, k, m, samples, r);
-    MultiplyMatrixPointsDbl(inverse, k, k, r, out);
+    MultiplyPoints(inverse, k, k, r, out);
     for (int i = 0; i < k; ++i)
         if (!std::isfinite(out[i].x) || !std::isfinite(out[i].y)) {
             std::fill(out, out + k, samples[0]);
