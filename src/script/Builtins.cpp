@@ -460,15 +460,6 @@ Variant roundFn(BuiltinContext&, Args a)
     return v.type() == VarType::Single ? Variant::single(static_cast<float>(rounded)) : Variant::doubleValue(rounded);
 }
 
-Variant mathResult(double value)
-{
-    if (std::isnan(value))
-        raiseError(error::InvalidProcedureCall);
-    if (std::isinf(value))
-        raiseError(error::Overflow);
-    return Variant::doubleValue(value);
-}
-
 Variant sqr(BuiltinContext&, Args a)
 {
     if (a[0].isNull())
@@ -484,7 +475,7 @@ Variant math(BuiltinContext&, Args a)
 {
     if (a[0].isNull())
         return Variant::null();
-    return mathResult(F(a[0].toDouble()));
+    return checkedDouble(F(a[0].toDouble()));
 }
 
 double logChecked(double x)

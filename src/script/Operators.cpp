@@ -8,6 +8,15 @@
 
 namespace kalmio::script {
 
+Variant checkedDouble(double value)
+{
+    if (std::isinf(value))
+        raiseError(error::Overflow);
+    if (std::isnan(value))
+        raiseError(error::InvalidProcedureCall);
+    return Variant::doubleValue(value);
+}
+
 namespace {
 
 // The numeric ranks of VBScript's arithmetic promotion.
@@ -36,15 +45,6 @@ Rank commonRank(Rank a, Rank b)
     if ((a == Rank::Single && b == Rank::Long) || (a == Rank::Long && b == Rank::Single))
         return Rank::Double;
     return static_cast<Rank>(std::max(static_cast<int>(a), static_cast<int>(b)));
-}
-
-Variant checkedDouble(double value)
-{
-    if (std::isinf(value))
-        raiseError(error::Overflow);
-    if (std::isnan(value))
-        raiseError(error::InvalidProcedureCall);
-    return Variant::doubleValue(value);
 }
 
 // An integer result in the narrowest of Integer, Long and Double that holds it,
@@ -247,11 +247,6 @@ int compareStrings(const std::u16string& a, const std::u16string& b, bool textCo
             return x < y ? -1 : 1;
     }
     return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
-}
-
-bool valuesEqual(const Variant& left, const Variant& right)
-{
-    return compare(left.resolved(), right.resolved(), false, false) == 0;
 }
 
 namespace {

@@ -19,9 +19,10 @@ enum class UnaryOp { Negate, Plus, Not };
 Variant applyBinary(BinaryOp op, const Variant& left, const Variant& right,
                     bool leftLiteral = false, bool rightLiteral = false);
 Variant applyUnary(UnaryOp op, const Variant& operand);
+// A Double result of arithmetic or of a math function: an infinity raises Overflow, a NaN
+// Invalid procedure call.
+Variant checkedDouble(double value);
 
-// Equality as Select Case and the comparison operators see it; Null compares unequal.
-bool valuesEqual(const Variant& left, const Variant& right);
 // -1, 0 or 1; `textCompare` ignores letter case.
 int compareStrings(const std::u16string& a, const std::u16string& b, bool textCompare);
 
