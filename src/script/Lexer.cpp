@@ -87,6 +87,15 @@ private:
         ++line_;
     }
 
+    // Consumes the next character when it is c.
+    bool accept(char16_t c)
+    {
+        if (pos_ >= s_.size() || s_[pos_] != c)
+            return false;
+        ++pos_;
+        return true;
+    }
+
     void skipToLineEnd()
     {
         while (pos_ < s_.size() && s_[pos_] != u'\r' && s_[pos_] != u'\n')
@@ -176,34 +185,13 @@ private:
         case u'^': push(TokenKind::Caret); return;
         case u'&': push(TokenKind::Ampersand); return;
         case u'=':
-            if (pos_ < s_.size() && s_[pos_] == u'<') {
-                ++pos_;
-                push(TokenKind::LessEqual);
-            } else if (pos_ < s_.size() && s_[pos_] == u'>') {
-                ++pos_;
-                push(TokenKind::GreaterEqual);
-            } else {
-                push(TokenKind::Equal);
-            }
+            push(accept(u'<') ? TokenKind::LessEqual : accept(u'>') ? TokenKind::GreaterEqual : TokenKind::Equal);
             return;
         case u'<':
-            if (pos_ < s_.size() && s_[pos_] == u'>') {
-                ++pos_;
-                push(TokenKind::NotEqual);
-            } else if (pos_ < s_.size() && s_[pos_] == u'=') {
-                ++pos_;
-                push(TokenKind::LessEqual);
-            } else {
-                push(TokenKind::Less);
-            }
+            push(accept(u'>') ? TokenKind::NotEqual : accept(u'=') ? TokenKind::LessEqual : TokenKind::Less);
             return;
         case u'>':
-            if (pos_ < s_.size() && s_[pos_] == u'=') {
-                ++pos_;
-                push(TokenKind::GreaterEqual);
-            } else {
-                push(TokenKind::Greater);
-            }
+            push(accept(u'=') ? TokenKind::GreaterEqual : TokenKind::Greater);
             return;
         default:
             fail(1032);
@@ -224,9 +212,8 @@ private:
         bool integer = true;
         while (pos_ < s_.size() && isDigit(s_[pos_]))
             ++pos_;
-        if (pos_ < s_.size() && s_[pos_] == u'.') {
+        if (accept(u'.')) {
             integer = false;
-            ++pos_;
             while (pos_ < s_.size() && isDigit(s_[pos_]))
                 ++pos_;
         }
@@ -249,10 +236,7 @@ private:
         Token& token = push(TokenKind::Number);
         token.number = value;
         token.integerLiteral = integer;
-        if (pos_ < s_.size() && s_[pos_] == u'&' && integer) {
-            token.longSuffix = true;
-            ++pos_;
-        }
+        token.longSuffix = integer && accept(u'&');
         if (pos_ < s_.size() && isIdentifierStart(s_[pos_]))
             fail(1025);
     }
@@ -287,10 +271,7 @@ private:
         Token& token = push(TokenKind::Number);
         token.integerLiteral = true;
         token.hexLiteral = true;
-        if (pos_ < s_.size() && s_[pos_] == u'&') {
-            token.longSuffix = true;
-            ++pos_;
-        }
+        token.longSuffix = accept(u'&');
         // Up to four digits make a signed Integer (&HFFFF = -1), more a signed Long.
         if (!token.longSuffix && value <= 0xFFFF)
             token.number = static_cast<int16_t>(static_cast<uint16_t>(value));
