@@ -56,12 +56,6 @@ constexpr StyleCommand kStyleCommands[] = {
 
 // ---- Tools ------------------------------------------------------------------------------
 
-int CToolCommands::ToolOfCommand(int id)
-{
-    const ToolCommand *c = FindToolCommand(id);
-    return c ? c->tool : -1;
-}
-
 bool CToolCommands::OnToolCommand(int id)
 {
     const ToolCommand *c = FindToolCommand(id);

@@ -15,8 +15,6 @@ class CToolCommands {
 public:
     explicit CToolCommands(IPointEditSite &site) : m_site(site), m_record(site.Record()) {}
 
-    // The tool a tool command chooses, or -1 for another id.
-    static int ToolOfCommand(int id);
     // false for an id that is not a tool command.
     bool OnToolCommand(int id);
     CCommandState UpdateToolCommand(int id) const;
