@@ -10,7 +10,7 @@ namespace cp932 {
 namespace {
 
 constexpr char16_t kUnmapped = 0xFFFF;  // not a character, so never a mapping target
-constexpr uint16_t kNoCode = 0;         // code 0 maps U+0000, which is special-cased
+constexpr uint16_t kNoCode = 0;         // no code; 0 can mean that, as FromUnicode treats U+0000 on its own
 
 // Both directions of the code page, built once from iconv with the round-trip check.
 struct Tables {
