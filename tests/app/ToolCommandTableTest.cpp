@@ -1,31 +1,10 @@
 #include "app/CommandIds.h"
 #include "app/ToolCommandTable.h"
-#include "platform/CommandTarget.h"
 
+#include "support/OneTargetRouting.h"
 #include "support/RecordingPointSite.h"
 
 #include <gtest/gtest.h>
-
-#include <array>
-
-namespace {
-
-CCmdUI Update(CCommandTarget &target, int id)
-{
-    CCmdUI ui;
-    ui.m_nID = id;
-    const std::array<CCommandTarget *, 1> chain{&target};
-    RouteUpdate(chain, ui);
-    return ui;
-}
-
-bool Execute(CCommandTarget &target, int id)
-{
-    const std::array<CCommandTarget *, 1> chain{&target};
-    return RouteCommand(chain, id);
-}
-
-} // namespace
 
 TEST(ToolCommandTable, ToolsAndContourCommandsOnTheActiveWindow)
 {
