@@ -1,4 +1,6 @@
 // The table structs read real fonts and their writers put back the very same bytes.
+#include "FontFiles.h"
+
 #include "document/ByteFile.h"
 #include "document/tables/HeadTable.h"
 #include "document/tables/HheaTable.h"
@@ -11,16 +13,7 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
-
 namespace {
-
-std::vector<uint8_t> LoadFile(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // Reads a fixed-layout table at its place, writes it into an empty file and compares the
 // bytes with the font's own.

@@ -1,6 +1,7 @@
 // The font writer: fonts made from every template with many outlines pass the independent
 // validators and read back as written; the encoding's details; the refusals, which leave
 // image and document as they were; the vertical substitutes; the summaries.
+#include "FontFiles.h"
 #include "FontValidators.h"
 
 #include "document/ByteFile.h"
@@ -9,8 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <sstream>
 
@@ -18,17 +17,6 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 using Points = std::vector<COutlinePoint>;
-
-Bytes LoadFile(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::string TemplatePath(const std::string &file)
-{
-    return std::string(KALMIO_PROGRAM_DIR) + "/System/" + file;
-}
 
 // ---- Outlines ----------------------------------------------------------------------------
 
@@ -242,12 +230,12 @@ Bytes SaveAndCheck(Doc &d, const std::map<std::pair<uint16_t, bool>, Points> &ex
     return saved;
 }
 
-class WriterOnTemplate : public testing::TestWithParam<const char *> {};
+class WriterOnTemplate : public testing::TestWithParam<TemplateFont> {};
 
 TEST_P(WriterOnTemplate, ManyOutlinesRoundTripAndPassTheValidators)
 {
-    const bool gaiji = std::string(GetParam()).starts_with("GAIJI");
-    Doc d(LoadFile(TemplatePath(GetParam())), gaiji);
+    const bool gaiji = GetParam().kind == TemplateKind::Gaiji;
+    Doc d(LoadFile(TemplatePath(GetParam().file)), gaiji);
     ASSERT_TRUE(d.ok);
     const std::vector<uint16_t> codes = CharactersOf(*d.doc, 24);
     ASSERT_EQ(codes.size(), 24u);
@@ -289,13 +277,8 @@ TEST_P(WriterOnTemplate, ManyOutlinesRoundTripAndPassTheValidators)
     SaveAndCheck(again, expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(All, WriterOnTemplate,
-                         testing::Values("Kalmio2F.bin", "Kalmio2P.bin", "Kalmio1F.bin", "Kalmio1P.bin",
-                                         "KalmioSF.bin", "KalmioSP.bin", "GAIJI1.bin", "GAIJI2.bin"),
-                         [](const auto &info) {
-                             std::string n = info.param;
-                             return n.substr(0, n.find('.'));
-                         });
+INSTANTIATE_TEST_SUITE_P(All, WriterOnTemplate, testing::ValuesIn(kTemplateFonts),
+                         [](const auto &info) { return TemplateTestName(info.param); });
 
 TEST(FontWriter, ThousandsOfGlyphsInOneSave)
 {

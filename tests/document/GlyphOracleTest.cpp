@@ -2,6 +2,8 @@
 // of the same font with the editor's rules applied: each contour starts on its first
 // on-curve point, contours of one or two points are dropped, composites are flattened one
 // level deep with each F2Dot14 product truncated, and the outline sits at the hmtx lsb.
+#include "FontFiles.h"
+
 #include "document/ByteFile.h"
 #include "document/KalmioDoc.h"
 #include "support/RecordingHost.h"
@@ -13,17 +15,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 
 namespace {
-
-std::vector<uint8_t> LoadFile(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 struct OracleComponent {
     uint16_t glyph;

@@ -1,5 +1,6 @@
 // The generated template fonts: the marks of the program's own fonts, the layout the
 // writer relies on, the character set of each kind, and the independent validators.
+#include "FontFiles.h"
 #include "FontValidators.h"
 
 #include "document/ByteFile.h"
@@ -16,38 +17,10 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <set>
 
 namespace {
-
-enum class Kind { Japanese, OneByte, Symbol, Gaiji };
-
-struct TemplateCase {
-    const char *file;
-    Kind kind;
-    bool fixedPitch;
-};
-
-const TemplateCase kTemplates[] = {
-    {"Kalmio2F.bin", Kind::Japanese, true}, {"Kalmio2P.bin", Kind::Japanese, false},
-    {"Kalmio1F.bin", Kind::OneByte, true},  {"Kalmio1P.bin", Kind::OneByte, false},
-    {"KalmioSF.bin", Kind::Symbol, true},   {"KalmioSP.bin", Kind::Symbol, false},
-    {"GAIJI1.bin", Kind::Gaiji, true},      {"GAIJI2.bin", Kind::Gaiji, true},
-};
-
-std::string TemplatePath(const char *file)
-{
-    return std::string(KALMIO_PROGRAM_DIR) + "/System/" + file;
-}
-
-std::vector<uint8_t> LoadFile(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 template <class Table>
 Table ReadTable(CMemFile &font, const TABLE_DIRECTORY &dir, KnownTable which)
@@ -58,11 +31,11 @@ Table ReadTable(CMemFile &font, const TABLE_DIRECTORY &dir, KnownTable which)
     return table;
 }
 
-class TemplateFonts : public testing::TestWithParam<TemplateCase> {};
+class TemplateFonts : public testing::TestWithParam<TemplateFont> {};
 
 TEST_P(TemplateFonts, AreTheProgramsOwnAndLaidOutForTheWriter)
 {
-    const TemplateCase &t = GetParam();
+    const TemplateFont &t = GetParam();
     CMemFile font(LoadFile(TemplatePath(t.file)));
     ASSERT_GT(font.GetLength(), 12u);
     OFFSET_TABLE offsets;
@@ -87,15 +60,15 @@ TEST_P(TemplateFonts, AreTheProgramsOwnAndLaidOutForTheWriter)
             EXPECT_LE(r.offset + r.length, glyf->offset);
         }
     }
-    if (t.kind == Kind::Gaiji) {
+    if (t.kind == TemplateKind::Gaiji) {
         ASSERT_EQ(int(dir.records.size()), kOwnGaijiTableCount);
         for (size_t i = 0; i < dir.records.size(); ++i)
             EXPECT_EQ(std::string(dir.records[i].tag, dir.records[i].tag + 4), kOwnGaijiTables[i]);
     }
-    EXPECT_EQ(dir.Has(TBL_VHEA), t.kind == Kind::Japanese);
-    EXPECT_EQ(dir.Has(TBL_VMTX), t.kind == Kind::Japanese);
-    EXPECT_EQ(dir.Has(TBL_MORT), t.kind == Kind::Japanese);
-    EXPECT_EQ(dir.Has(TBL_GSUB), t.kind == Kind::Japanese);
+    EXPECT_EQ(dir.Has(TBL_VHEA), t.kind == TemplateKind::Japanese);
+    EXPECT_EQ(dir.Has(TBL_VMTX), t.kind == TemplateKind::Japanese);
+    EXPECT_EQ(dir.Has(TBL_MORT), t.kind == TemplateKind::Japanese);
+    EXPECT_EQ(dir.Has(TBL_GSUB), t.kind == TemplateKind::Japanese);
 
     // The own-file marks.
     const auto head = ReadTable<HEAD_TABLE>(font, dir, TBL_HEAD);
@@ -139,7 +112,7 @@ TEST_P(TemplateFonts, AreTheProgramsOwnAndLaidOutForTheWriter)
     std::set<std::pair<uint16_t, uint16_t>> languageAndId;
     for (const NAME_RECORD &r : name.records) {
         EXPECT_EQ(r.platformID, 3);
-        EXPECT_EQ(r.encodingID, t.kind == Kind::Symbol ? 0 : 1);
+        EXPECT_EQ(r.encodingID, t.kind == TemplateKind::Symbol ? 0 : 1);
         auto next = starts.upper_bound(r.offset);
         uint32_t room = (next == starts.end() ? nameRecord->length - name.stringOffset : next->first)
             - r.offset;
@@ -148,7 +121,7 @@ TEST_P(TemplateFonts, AreTheProgramsOwnAndLaidOutForTheWriter)
         EXPECT_GE(room, std::max<uint32_t>(needed[r.nameID], r.length)) << r.nameID;
         languageAndId.insert({r.languageID, r.nameID});
     }
-    const bool japanese = t.kind == Kind::Japanese || t.kind == Kind::Gaiji;
+    const bool japanese = t.kind == TemplateKind::Japanese || t.kind == TemplateKind::Gaiji;
     for (uint16_t id : {0, 1, 3, 4, 5}) {
         EXPECT_TRUE(languageAndId.count({1033, id})) << id;
         EXPECT_EQ(languageAndId.count({1041, id}), japanese ? 1u : 0u) << id;
@@ -157,7 +130,7 @@ TEST_P(TemplateFonts, AreTheProgramsOwnAndLaidOutForTheWriter)
 
 TEST_P(TemplateFonts, MapTheirCharacterSet)
 {
-    const TemplateCase &t = GetParam();
+    const TemplateFont &t = GetParam();
     CMemFile font(LoadFile(TemplatePath(t.file)));
     OFFSET_TABLE offsets;
     offsets.Read(font);
@@ -169,12 +142,12 @@ TEST_P(TemplateFonts, MapTheirCharacterSet)
     ASSERT_TRUE(cmap.format4.present);
     const CMAP_ENCODING_RECORD *record = cmap.RecordOf(cmap.format4.encodingRecord);
     EXPECT_EQ(record->platformID, 3);
-    EXPECT_EQ(record->encodingID, t.kind == Kind::Symbol ? 0 : 1);
+    EXPECT_EQ(record->encodingID, t.kind == TemplateKind::Symbol ? 0 : 1);
 
     std::set<char16_t> expected;
     auto range = [&](char16_t a, char16_t b) { for (char32_t c = a; c <= b; ++c) expected.insert(char16_t(c)); };
     switch (t.kind) {
-    case Kind::Japanese:
+    case TemplateKind::Japanese:
         for (uint32_t code = 0x20; code <= 0xFCFC; ++code)
             if (code < 0x100 ? code < 0x7F || (code >= 0xA1 && code <= 0xDF)
                              : cp932::IsLeadByte(uint8_t(code >> 8)) && cp932::IsTrailByte(uint8_t(code)))
@@ -182,14 +155,14 @@ TEST_P(TemplateFonts, MapTheirCharacterSet)
                     expected.insert(*u);
         range(0xE000, 0xE757);
         break;
-    case Kind::OneByte:
+    case TemplateKind::OneByte:
         range(0x20, 0x7E);
         expected.insert({0x20AC, 0x2019, 0x0178, 0x2219, 0x00E9, 0x00FF});
         break;
-    case Kind::Symbol:
+    case TemplateKind::Symbol:
         range(0xF020, 0xF0FF);
         break;
-    case Kind::Gaiji:
+    case TemplateKind::Gaiji:
         range(0xE000, 0xE757);
         break;
     }
@@ -200,7 +173,7 @@ TEST_P(TemplateFonts, MapTheirCharacterSet)
         glyphs.insert(g);
     }
     EXPECT_EQ(glyphs.size(), expected.size());
-    if (t.kind == Kind::Japanese) {
+    if (t.kind == TemplateKind::Japanese) {
         EXPECT_GT(expected.size(), 9000u);
         EXPECT_TRUE(expected.count(0x3042) && expected.count(0x4E00) && expected.count(0xFF71));
         // Vertical forms: one pair per vertical-form character, sorted by glyph.
@@ -232,10 +205,7 @@ TEST_P(TemplateFonts, PassTheIndependentValidators)
     EXPECT_EQ(fontcheck::AllValidators(TemplatePath(GetParam().file)), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(All, TemplateFonts, testing::ValuesIn(kTemplates),
-                         [](const auto &info) {
-                             std::string n = info.param.file;
-                             return n.substr(0, n.find('.'));
-                         });
+INSTANTIATE_TEST_SUITE_P(All, TemplateFonts, testing::ValuesIn(kTemplateFonts),
+                         [](const auto &info) { return TemplateTestName(info.param); });
 
 }  // namespace
