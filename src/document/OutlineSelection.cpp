@@ -18,31 +18,40 @@ int32_t SaturateToInt32(int64_t value)
 // Rounds half away from zero, as the rotation's bias does.
 double Biased(double v) { return v >= 0 ? v + 0.5 : v - 0.5; }
 
+// How many points are selected and the box that bounds them (all 0 when none is).
+struct SelectedBounds {
+    int count = 0;
+    CGlyphEditState::Rect box;
+};
+
+SelectedBounds BoundsOfSelected(const std::vector<COutlinePoint> &points)
+{
+    SelectedBounds b;
+    for (const COutlinePoint &pt : points) {
+        if (!pt.IsSelected())
+            continue;
+        if (b.count++ == 0) {
+            b.box = {pt.x, pt.y, pt.x, pt.y};
+            continue;
+        }
+        b.box.x1 = std::min<int32_t>(b.box.x1, pt.x);
+        b.box.y1 = std::min<int32_t>(b.box.y1, pt.y);
+        b.box.x2 = std::max<int32_t>(b.box.x2, pt.x);
+        b.box.y2 = std::max<int32_t>(b.box.y2, pt.y);
+    }
+    return b;
+}
+
 } // namespace
 
 double DegreesToRadians(double degrees) { return kPi * degrees / 180.0; }
 
 bool COutlineSelection::RecalcSelectionBox()
 {
-    bool any = false;
-    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    for (const COutlinePoint &pt : m_record.m_charData.m_aPoints) {
-        if (!pt.IsSelected())
-            continue;
-        if (!any) {
-            x1 = x2 = pt.x;
-            y1 = y2 = pt.y;
-            any = true;
-            continue;
-        }
-        x1 = std::min<int>(x1, pt.x);
-        y1 = std::min<int>(y1, pt.y);
-        x2 = std::max<int>(x2, pt.x);
-        y2 = std::max<int>(y2, pt.y);
-    }
-    if (!any || x1 == x2 || y1 == y2)
+    const SelectedBounds b = BoundsOfSelected(m_record.m_charData.m_aPoints);
+    if (b.count == 0 || b.box.x1 == b.box.x2 || b.box.y1 == b.box.y2)
         return false;
-    m_record.m_rcSelBox = {x1, y1, x2, y2};
+    m_record.m_rcSelBox = b.box;
     return true;
 }
 
@@ -50,22 +59,8 @@ bool COutlineSelection::CanShowTransformBox(bool partSelect) const
 {
     if (!partSelect)
         return IsWholeContourSelection();
-    int count = 0;
-    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    for (const COutlinePoint &pt : m_record.m_charData.m_aPoints) {
-        if (!pt.IsSelected())
-            continue;
-        if (count++ == 0) {
-            x1 = x2 = pt.x;
-            y1 = y2 = pt.y;
-            continue;
-        }
-        x1 = std::min<int>(x1, pt.x);
-        y1 = std::min<int>(y1, pt.y);
-        x2 = std::max<int>(x2, pt.x);
-        y2 = std::max<int>(y2, pt.y);
-    }
-    return count >= 3 && x1 != x2 && y1 != y2;
+    const SelectedBounds b = BoundsOfSelected(m_record.m_charData.m_aPoints);
+    return b.count >= 3 && b.box.x1 != b.box.x2 && b.box.y1 != b.box.y2;
 }
 
 void COutlineSelection::RefreshSelectionBox(bool centre, bool partSelect)
