@@ -5,6 +5,7 @@
 //   build/bench/font_reader_bench [font.ttf]
 #include "document/ByteFile.h"
 #include "document/KalmioDoc.h"
+#include "support/ReadTables.h"
 #include "support/RecordingHost.h"
 
 #include <ft2build.h>
@@ -26,22 +27,13 @@ double TimeMs(const std::function<void()> &job)
     return took.count();
 }
 
-// The reader's steps from the first bytes to the table model.
-void ReadModel(CKalmioDoc &doc, CDiskFile &file)
-{
-    doc.SniffFontFile(file);
-    doc.ReadOffsetTable(file);
-    doc.ReadTableDirectory(file);
-    doc.ReadTableModel(file);
-}
-
 // The table model, then every glyph into a record of its own (kept to the end).
 size_t ReadWithKalmio(const std::string &path)
 {
     CRecordingHost host;
     CKalmioDoc doc(host);
     CDiskFile file(path, CDiskFile::modeRead);
-    ReadModel(doc, file);
+    ReadTables(doc, file);
     std::vector<CGlyphEditState> records(doc.m_maxp_tbl.numGlyphs);
     size_t points = 0;
     for (size_t g = 0; g < records.size(); ++g) {
@@ -57,7 +49,7 @@ size_t DecodeWithKalmio(const std::string &path)
     CRecordingHost host;
     CKalmioDoc doc(host);
     CDiskFile file(path, CDiskFile::modeRead);
-    ReadModel(doc, file);
+    ReadTables(doc, file);
     CGlyphEditState record;
     size_t points = 0;
     for (uint16_t g = 0; g < doc.m_maxp_tbl.numGlyphs; ++g) {

@@ -3,6 +3,7 @@
 #include "document/CodeConversion.h"
 #include "document/KalmioDoc.h"
 #include "support/SyntheticFont.h"
+#include "support/ReadTables.h"
 #include "support/RecordingHost.h"
 
 #include <gtest/gtest.h>
@@ -17,10 +18,7 @@ struct TableDoc {
     explicit TableDoc(const SyntheticFont &font)
     {
         CMemFile file(font.Build());
-        doc.SniffFontFile(file);
-        doc.ReadOffsetTable(file);
-        doc.ReadTableDirectory(file);
-        doc.ReadTableModel(file);
+        ReadTables(doc, file);
     }
 };
 

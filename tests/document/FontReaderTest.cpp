@@ -2,6 +2,7 @@
 #include "document/ByteFile.h"
 #include "document/KalmioDoc.h"
 #include "platform/Cp932.h"
+#include "support/ReadTables.h"
 #include "support/RecordingHost.h"
 
 #include <gtest/gtest.h>
@@ -155,15 +156,6 @@ std::map<unsigned, unsigned> FontToolsCmap(const char *path, int platform, int e
         map[code] = glyph;
     EXPECT_EQ(pclose(pipe), 0);
     return map;
-}
-
-// The document's tables of a font file, without opening a character.
-void ReadTables(CKalmioDoc &doc, CByteFile &file)
-{
-    doc.SniffFontFile(file);
-    doc.ReadOffsetTable(file);
-    doc.ReadTableDirectory(file);
-    doc.ReadTableModel(file);
 }
 
 TEST(FontReader, KeptSubtablesMapEveryCodeAsFontToolsDoes)

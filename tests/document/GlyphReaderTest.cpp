@@ -2,6 +2,7 @@
 #include "document/ByteFile.h"
 #include "document/KalmioDoc.h"
 #include "support/SyntheticFont.h"
+#include "support/ReadTables.h"
 #include "support/RecordingHost.h"
 
 #include <gtest/gtest.h>
@@ -48,10 +49,7 @@ struct GlyphFont {
             map[uint16_t(0x40 + g)] = uint16_t(g);
         o.cmap = {{3, 1, CmapFormat4(map)}};
         file = CMemFile(MakeFont(o).Build());
-        doc.SniffFontFile(file);
-        doc.ReadOffsetTable(file);
-        doc.ReadTableDirectory(file);
-        doc.ReadTableModel(file);
+        ReadTables(doc, file);
     }
 
     std::vector<COutlinePoint> Read(uint16_t glyph, bool expectOk = true)
@@ -209,10 +207,7 @@ TEST(GlyphReader, VerticalMetricsAreReadOnlyWithVhea)
         CRecordingHost host;
         CKalmioDoc doc(host);
         CMemFile file(font.Build());
-        doc.SniffFontFile(file);
-        doc.ReadOffsetTable(file);
-        doc.ReadTableDirectory(file);
-        doc.ReadTableModel(file);
+        ReadTables(doc, file);
         EXPECT_EQ(doc.m_aLongVerMetric.size(), withVhea ? 2u : 0u);
         EXPECT_EQ(doc.m_aTopSideBearing.size(), withVhea ? 1u : 0u);
         EXPECT_EQ(doc.GetAdvanceHeight(2), withVhea ? 900 : 0);
