@@ -8,6 +8,8 @@
 #include "app/PaletteToolBar.h"
 #include "app/StaticLink.h"
 
+#include "ScriptedBoxes.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -62,16 +64,6 @@ public:
     QPushButton *help;
 };
 
-struct RecordedBoxes
-{
-    std::vector<QString> texts;
-    MessageBoxHandler previous = SetMessageBoxHandler([this](const QString &text, unsigned) {
-        texts.push_back(text);
-        return IDOK;
-    });
-    ~RecordedBoxes() { SetMessageBoxHandler(previous); }
-};
-
 class RecordingHelp : public CHelpService
 {
 public:
@@ -101,7 +93,7 @@ TEST(DataExchange, AFailedValueKeepsTheDialogOpenWithTheStandardMessage)
     };
     for (const Case &c : cases)
     {
-        RecordedBoxes boxes;
+        ScriptedBoxes boxes;
         PointDialog dlg;
         dlg.show();
         dlg.x->setText(QString::fromUtf8(c.x));
@@ -110,8 +102,8 @@ TEST(DataExchange, AFailedValueKeepsTheDialogOpenWithTheStandardMessage)
         dlg.accept();
         EXPECT_TRUE(dlg.isVisible()) << c.x << " " << c.count;
         EXPECT_NE(dlg.result(), QDialog::Accepted);
-        ASSERT_EQ(boxes.texts.size(), 1u) << c.x;
-        EXPECT_EQ(boxes.texts[0], QString::fromUtf8(c.message));
+        ASSERT_EQ(boxes.Texts().size(), 1u) << c.x;
+        EXPECT_EQ(boxes.Texts()[0], QString::fromUtf8(c.message));
         if (c.focus >= 0)
         {
             QWidget *expected = c.focus == 0 ? static_cast<QWidget *>(dlg.x) : dlg.count;
@@ -119,14 +111,14 @@ TEST(DataExchange, AFailedValueKeepsTheDialogOpenWithTheStandardMessage)
         }
     }
 
-    RecordedBoxes boxes;
+    ScriptedBoxes boxes;
     PointDialog dlg;
     dlg.show();
     dlg.x->setText(QStringLiteral(" -3000 "));
     dlg.count->setText(QStringLiteral("+7"));
     dlg.name->setText(QString::fromUtf8("ｶﾅｶﾅ"));
     dlg.accept();
-    EXPECT_TRUE(boxes.texts.empty());
+    EXPECT_TRUE(boxes.Texts().empty());
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
     EXPECT_EQ(dlg.m_x, -3000);
     EXPECT_EQ(dlg.m_count, 7u);

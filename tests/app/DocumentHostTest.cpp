@@ -22,24 +22,17 @@ namespace {
 class StartedApp : public ::testing::Test
 {
 protected:
-    // Every box is answered: a modal box would wait for a user.
     void SetUp() override
     {
-        previous = SetMessageBoxHandler([this](const QString &text, unsigned) {
-            unexpected.push_back(text);
-            return IDOK;
-        });
         ASSERT_TRUE(app.InitInstance({}));
     }
     void TearDown() override
     {
         app.MainFrame()->hide();
         app.ExitInstance();
-        SetMessageBoxHandler(previous);
     }
     CKalmioApp app;
-    MessageBoxHandler previous;
-    std::vector<QString> unexpected;
+    ScriptedBoxes unexpected;  // every box the program shows, answered with OK
 };
 
 } // namespace
@@ -48,7 +41,7 @@ TEST_F(StartedApp, AFontOpensAsTheDocumentAndNamesTheWindow)
 {
     const QString path = QStringLiteral("/usr/share/fonts/truetype/misaki/misaki_gothic.ttf");
     app.OpenFontFile(path);
-    ASSERT_NE(app.FontDocument(), nullptr) << (unexpected.empty() ? "" : unexpected[0].toStdString());
+    ASSERT_NE(app.FontDocument(), nullptr) << (unexpected.asked.empty() ? "" : unexpected.asked[0].first.toStdString());
     EXPECT_EQ(app.MainFrame()->m_pFontDoc, app.FontDocument());
     // A maximised character window adds its caption to the title, as MDI windows do.
     EXPECT_TRUE(app.MainFrame()->windowTitle().startsWith(QString::fromUtf8("Kalmio - 美咲ゴシック [%1]").arg(path)))
@@ -132,7 +125,7 @@ TEST_F(StartedApp, AnOpenedFontShowsItsFirstCharacterInAWindow)
 {
     app.MainFrame()->show();
     app.OpenFontFile(QStringLiteral("/usr/share/fonts/truetype/konatu/Konatu.ttf"));
-    ASSERT_NE(app.FontDocument(), nullptr) << (unexpected.empty() ? "" : unexpected[0].toStdString());
+    ASSERT_NE(app.FontDocument(), nullptr) << (unexpected.asked.empty() ? "" : unexpected.asked[0].first.toStdString());
     QApplication::processEvents();
     CChildFrame *frame = ActiveFrame(app);
     ASSERT_NE(frame, nullptr);

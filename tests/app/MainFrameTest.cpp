@@ -9,6 +9,8 @@
 #include "app/ToolbarCustomizeDlg.h"
 #include "views/RoutedChildFrame.h"
 
+#include "ScriptedBoxes.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QFile>
@@ -74,21 +76,6 @@ QList<QAction *> MenuBarActions(QMenuBar *bar)
             actions += MenuActions(action->menu());
     return actions;
 }
-
-struct Answers
-{
-    std::vector<QString> asked;
-    int answer = IDOK;
-    MessageBoxHandler previous;
-    Answers()
-    {
-        previous = SetMessageBoxHandler([this](const QString &text, unsigned) {
-            asked.push_back(text);
-            return answer;
-        });
-    }
-    ~Answers() { SetMessageBoxHandler(previous); }
-};
 
 class MainFrameTest : public ::testing::Test
 {
@@ -216,12 +203,12 @@ TEST_F(MainFrameTest, StatusProgressShowsOverThePanesAndCapsAt100)
 
 TEST_F(MainFrameTest, ClosingIsRefusedWhileAMacroOrABatchCopyRuns)
 {
-    Answers answers;
+    ScriptedBoxes answers;
     frame->show();
     frame->m_bMacroRunning = true;
     EXPECT_FALSE(frame->close());
     ASSERT_EQ(answers.asked.size(), 1u);
-    EXPECT_EQ(answers.asked[0], QString::fromUtf8("マクロを実行中です。終了するまでお待ちください。"));
+    EXPECT_EQ(answers.asked[0].first, QString::fromUtf8("マクロを実行中です。終了するまでお待ちください。"));
     frame->m_bMacroRunning = false;
 
     struct Case { int answer; int stopRequest; };
@@ -231,7 +218,7 @@ TEST_F(MainFrameTest, ClosingIsRefusedWhileAMacroOrABatchCopyRuns)
         frame->m_nCopyStopRequest = 0;
         answers.answer = c.answer;
         EXPECT_FALSE(frame->close());
-        EXPECT_EQ(answers.asked.back(), QString::fromUtf8("一括コピーを中止しますか？"));
+        EXPECT_EQ(answers.asked.back().first, QString::fromUtf8("一括コピーを中止しますか？"));
         EXPECT_EQ(frame->m_nCopyStopRequest, c.stopRequest);
     }
 

@@ -7,6 +7,8 @@
 #include "views/ChildFrame.h"
 #include "views/KalmioView.h"
 
+#include "ScriptedBoxes.h"
+
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -25,10 +27,6 @@ class PointEditingWindow : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        previous = SetMessageBoxHandler([this](const QString &text, unsigned) {
-            unexpected.push_back(text);
-            return IDOK;
-        });
         ASSERT_TRUE(app.InitInstance({}));
         app.MainFrame()->show();
         app.OpenFontFile(QStringLiteral("/usr/share/fonts/truetype/konatu/Konatu.ttf"));
@@ -42,7 +40,6 @@ protected:
     {
         app.MainFrame()->hide();
         app.ExitInstance();
-        SetMessageBoxHandler(previous);
     }
     CGlyphEditState &Record() { return *frame->EditView()->Record(); }
     bool Enabled(int id) { return app.MainFrame()->Router()->Update(id).m_bEnabled; }
@@ -55,8 +52,7 @@ protected:
     }
 
     CKalmioApp app;
-    MessageBoxHandler previous;
-    std::vector<QString> unexpected;
+    ScriptedBoxes unexpected;  // every box the program shows, answered with OK
     CChildFrame *frame = nullptr;
 };
 
@@ -80,7 +76,7 @@ TEST_F(PointEditingWindow, CommandsReachTheCharacterOfTheActiveWindow)
     EXPECT_EQ(Record().m_charData.m_aPoints.size(), original.size());
     ASSERT_TRUE(app.MainFrame()->SendCommand(57644));
     EXPECT_TRUE(Record().m_charData.m_aPoints.empty());
-    EXPECT_TRUE(unexpected.empty());
+    EXPECT_TRUE(unexpected.asked.empty());
 }
 
 TEST_F(PointEditingWindow, TheMouseMovesAPoint)
@@ -116,7 +112,7 @@ TEST_F(PointEditingWindow, OverlapRemovalJoinsContoursOrSaysWhyNot)
     points.insert(points.end(), second.begin(), second.end());
     ASSERT_TRUE(app.MainFrame()->SendCommand(33019));
     EXPECT_EQ(points.size(), 8u) << "one contour around both squares";
-    EXPECT_TRUE(unexpected.empty());
+    EXPECT_TRUE(unexpected.asked.empty());
 
     // Coinciding squares of opposite direction cancel out: nothing would be left.
     const auto cancelling = [&] {
@@ -128,8 +124,8 @@ TEST_F(PointEditingWindow, OverlapRemovalJoinsContoursOrSaysWhyNot)
     points = cancelling;
     ASSERT_TRUE(app.MainFrame()->SendCommand(33019));
     EXPECT_EQ(points, cancelling);
-    ASSERT_EQ(unexpected.size(), 1u);
-    EXPECT_EQ(unexpected[0], QString::fromUtf8(OverlapFailureText()));
+    ASSERT_EQ(unexpected.asked.size(), 1u);
+    EXPECT_EQ(unexpected.asked[0].first, QString::fromUtf8(OverlapFailureText()));
 }
 
 TEST_F(PointEditingWindow, ZoomInChoosesTheZoomToolAndZoomOutLeavesIt)

@@ -21,4 +21,13 @@ struct ScriptedBoxes
     ScriptedBoxes() = default;
     ScriptedBoxes(const ScriptedBoxes &) = delete;
     ScriptedBoxes &operator=(const ScriptedBoxes &) = delete;
+
+    // The texts of the boxes asked, in order.
+    std::vector<QString> Texts() const
+    {
+        std::vector<QString> texts;
+        for (const auto &[text, type] : asked)
+            texts.push_back(text);
+        return texts;
+    }
 };

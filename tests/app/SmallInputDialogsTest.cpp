@@ -10,6 +10,8 @@
 
 #include "support/RecordingHost.h"
 
+#include "ScriptedBoxes.h"
+
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -18,15 +20,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-struct RecordedBoxes {
-    std::vector<QString> texts;
-    MessageBoxHandler previous = SetMessageBoxHandler([this](const QString &text, unsigned) {
-        texts.push_back(text);
-        return IDOK;
-    });
-    ~RecordedBoxes() { SetMessageBoxHandler(previous); }
-};
 
 template <typename T>
 T *ControlOf(const CKalmioDialog &dlg, int id)
@@ -46,7 +39,7 @@ TEST(NumInputDlg, TakesSigned16BitValuesOnly)
         {"1.5", "0", false, "整数を入力してください。"},
     };
     for (const Case &c : cases) {
-        RecordedBoxes boxes;
+        ScriptedBoxes boxes;
         CNumInputDlg dlg;
         dlg.m_nX = 7;
         dlg.m_nY = -8;
@@ -58,12 +51,12 @@ TEST(NumInputDlg, TakesSigned16BitValuesOnly)
         dlg.accept();
         EXPECT_EQ(dlg.result() == QDialog::Accepted, c.accepted) << c.x;
         if (c.accepted) {
-            EXPECT_TRUE(boxes.texts.empty());
+            EXPECT_TRUE(boxes.Texts().empty());
             EXPECT_EQ(dlg.m_nX, -32768);
             EXPECT_EQ(dlg.m_nY, 32767);
         } else {
-            ASSERT_EQ(boxes.texts.size(), 1u) << c.x;
-            EXPECT_EQ(boxes.texts[0], QString::fromUtf8(c.message));
+            ASSERT_EQ(boxes.Texts().size(), 1u) << c.x;
+            EXPECT_EQ(boxes.Texts()[0], QString::fromUtf8(c.message));
             EXPECT_TRUE(dlg.isVisible()) << "the dialog stays open";
         }
     }
@@ -71,7 +64,7 @@ TEST(NumInputDlg, TakesSigned16BitValuesOnly)
 
 TEST(AddPointDlg, SwitchesAndRange)
 {
-    RecordedBoxes boxes;
+    ScriptedBoxes boxes;
     CAddPointDlg dlg;
     dlg.m_bDisableOffCurve = true;
     dlg.m_bDisableContourEnd = true;
@@ -84,8 +77,8 @@ TEST(AddPointDlg, SwitchesAndRange)
     EXPECT_TRUE(ControlOf<QCheckBox>(dlg, 1070)->isChecked());
     dlg.m_editX->setText(QStringLiteral("40000"));
     dlg.accept();
-    ASSERT_EQ(boxes.texts.size(), 1u);
-    EXPECT_EQ(boxes.texts[0], QString::fromUtf8("-32768 から 32767 までの整数を入力してください。"));
+    ASSERT_EQ(boxes.Texts().size(), 1u);
+    EXPECT_EQ(boxes.Texts()[0], QString::fromUtf8("-32768 から 32767 までの整数を入力してください。"));
     dlg.m_editX->setText(QStringLiteral("-12"));
     dlg.m_editY->setText(QStringLiteral("34"));
     dlg.accept();
@@ -125,16 +118,16 @@ TEST(CharSpecifyDlg, OkNeedsACharacterOfTheFont)
         {3, "0001", false, true},       // a code without a glyph
     };
     for (const Case &c : cases) {
-        RecordedBoxes boxes;
+        ScriptedBoxes boxes;
         CCharSpecifyDlg dlg(&doc);
         dlg.m_nInputMethod = c.method;
         dlg.show();
         ControlOf<QLineEdit>(dlg, 1000)->setText(QString::fromUtf8(c.data));
         dlg.accept();
         EXPECT_EQ(dlg.result() == QDialog::Accepted, c.accepted) << c.data;
-        EXPECT_EQ(boxes.texts.size(), c.message ? 1u : 0u) << c.data;
+        EXPECT_EQ(boxes.Texts().size(), c.message ? 1u : 0u) << c.data;
         if (c.message) {
-            EXPECT_EQ(boxes.texts[0], QString::fromUtf8("入力ﾃﾞｰﾀが間違っています。"));
+            EXPECT_EQ(boxes.Texts()[0], QString::fromUtf8("入力ﾃﾞｰﾀが間違っています。"));
         }
         if (c.accepted) {
             EXPECT_EQ(dlg.m_nCode, 0x82A0);

@@ -1,6 +1,8 @@
 #include "app/MessageBox.h"
 #include "app/TransformDialogs.h"
 
+#include "ScriptedBoxes.h"
+
 #include <QComboBox>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -9,20 +11,11 @@
 
 namespace {
 
-struct Boxes {
-    std::vector<QString> texts;
-    MessageBoxHandler previous = SetMessageBoxHandler([this](const QString &text, unsigned) {
-        texts.push_back(text);
-        return IDOK;
-    });
-    ~Boxes() { SetMessageBoxHandler(previous); }
-};
-
 TEST(TransformDialogs, RangesKeepTheDialogOpenWithTheRangeMessage)
 {
     struct Case { const char *text; bool accepted; };
     for (const Case c : {Case{"4000", false}, {"-3001", false}, {"3000", true}, {"-3000", true}}) {
-        Boxes boxes;
+        ScriptedBoxes boxes;
         CGuideLineDlg dlg;
         dlg.show();
         dlg.m_pAngleEdit->setText(QStringLiteral("0"));
@@ -30,8 +23,8 @@ TEST(TransformDialogs, RangesKeepTheDialogOpenWithTheRangeMessage)
         dlg.accept();
         EXPECT_EQ(dlg.result() == QDialog::Accepted, c.accepted) << c.text;
         if (!c.accepted) {
-            ASSERT_EQ(boxes.texts.size(), 1u);
-            EXPECT_EQ(boxes.texts[0], QString::fromUtf8("-3000 から 3000 までの整数を入力してください。"));
+            ASSERT_EQ(boxes.Texts().size(), 1u);
+            EXPECT_EQ(boxes.Texts()[0], QString::fromUtf8("-3000 から 3000 までの整数を入力してください。"));
             EXPECT_EQ(dlg.focusWidget(), dlg.m_pOffsetEdit);
         }
     }
@@ -44,12 +37,12 @@ TEST(TransformDialogs, RangesKeepTheDialogOpenWithTheRangeMessage)
                               {&vert, "90", "-89 から 89 までの整数を入力してください。"},
                               {&horz, "-90", "-89 から 89 までの整数を入力してください。"},
                               {&rotate, "abc", "整数を入力してください。"}}) {
-        Boxes boxes;
+        ScriptedBoxes boxes;
         c.dlg->show();
         c.dlg->m_pAngleEdit->setText(QString::fromLatin1(c.text));
         c.dlg->accept();
-        ASSERT_EQ(boxes.texts.size(), 1u) << c.text;
-        EXPECT_EQ(boxes.texts[0], QString::fromUtf8(c.message));
+        ASSERT_EQ(boxes.Texts().size(), 1u) << c.text;
+        EXPECT_EQ(boxes.Texts()[0], QString::fromUtf8(c.message));
     }
 }
 
@@ -63,7 +56,7 @@ TEST(TransformDialogs, RotationIsStoredModulo360WithItsSign)
 
 TEST(TransformDialogs, ScaleRefusesZeroAndShowsTheFieldsOfItsMode)
 {
-    Boxes boxes;
+    ScriptedBoxes boxes;
     CScaleDlg dlg;
     dlg.m_nPercent = 0;
     dlg.m_nPercentX = dlg.m_nPercentY = 100;
@@ -71,8 +64,8 @@ TEST(TransformDialogs, ScaleRefusesZeroAndShowsTheFieldsOfItsMode)
     EXPECT_TRUE(dlg.m_pPercentEdit->isVisible());
     EXPECT_FALSE(dlg.m_pXEdit->isVisible());
     dlg.accept();
-    ASSERT_EQ(boxes.texts.size(), 1u);
-    EXPECT_EQ(boxes.texts[0], QString::fromUtf8("1 から 10000 までの整数を入力してください。"));
+    ASSERT_EQ(boxes.Texts().size(), 1u);
+    EXPECT_EQ(boxes.Texts()[0], QString::fromUtf8("1 から 10000 までの整数を入力してください。"));
     dlg.m_wndMode->setCurrentIndex(1);
     EXPECT_EQ(dlg.m_nMode, 1);
     EXPECT_FALSE(dlg.m_pPercentEdit->isVisible());
