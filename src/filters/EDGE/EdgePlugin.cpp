@@ -4,9 +4,8 @@
 #include "filters/EDGE/EdgeSettingsDlg.h"
 #include "filters/FilterApi.h"
 #include "filters/FilterRun.h"
+#include "filters/SettingsDialogRun.h"
 #include "platform/PrivateProfile.h"
-
-#include <QApplication>
 
 namespace {
 
@@ -30,18 +29,9 @@ FLT_EXPORT int FLT_Initialize(int, int) noexcept {
 
 // The dialog is not owned by the host's window, as the host expects of this filter.
 FLT_EXPORT int FLT_SetEnvironment(void *) noexcept {
-    return filter_run::Guarded(0, [] {
-        if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
-            return 0;
-        g_settings = LoadSettings();
-        CEdgeSettingsDlg dialog(g_settings);
-        if (dialog.exec() != QDialog::Accepted)
-            return 0;
-        g_settings = dialog.GetSettings();
-        const bool stored = filter_run::WriteSettings(
-            [](CPrivateProfile &ini) { return WriteEdgeSettings(ini, g_settings); });
-        return stored ? 1 : 0;
-    });
+    return filter_run::EditSettings(
+        g_settings, LoadSettings,
+        [](const EdgeSettings &settings) { return CEdgeSettingsDlg(settings); }, WriteEdgeSettings);
 }
 
 FLT_EXPORT int FLT_Convert(int, int, int, int, FLT_POINT *points, int count, FLT_POINT **out,

@@ -6,9 +6,9 @@
 #include "filters/FilterRun.h"
 #include "filters/OFFSET/OffsetFilter.h"
 #include "filters/OFFSET/OffsetSettingsDlg.h"
+#include "filters/SettingsDialogRun.h"
 #include "platform/PrivateProfile.h"
 
-#include <QApplication>
 #include <QWidget>
 
 #ifndef KALMIO_OFFSET_OUTWARD
@@ -42,18 +42,12 @@ FLT_EXPORT int FLT_Initialize(int, int) noexcept {
 }
 
 FLT_EXPORT int FLT_SetEnvironment(void *window) noexcept {
-    return filter_run::Guarded(0, [window] {
-        if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
-            return 0;
-        g_settings = LoadSettings();
-        COffsetSettingsDlg dialog(kSide, g_settings, static_cast<QWidget *>(window));
-        if (dialog.exec() != QDialog::Accepted)
-            return 0;
-        g_settings = dialog.GetSettings();
-        const bool stored = filter_run::WriteSettings(
-            [](CPrivateProfile &ini) { return WriteOffsetSettings(ini, g_settings); });
-        return stored ? 1 : 0;
-    });
+    return filter_run::EditSettings(
+        g_settings, LoadSettings,
+        [window](const OffsetSettings &settings) {
+            return COffsetSettingsDlg(kSide, settings, static_cast<QWidget *>(window));
+        },
+        WriteOffsetSettings);
 }
 
 FLT_EXPORT int FLT_Convert(int em, int ascent, int descent, int advance, FLT_POINT *points,
