@@ -80,11 +80,13 @@ const TABLE_RECORD *CKalmioDoc::SeekTable(CByteFile &file, KnownTable table) con
 
 namespace {
 
-// Reads a fixed-layout table at its place; the fields must lie inside the table.
+// Reads a fixed-layout table at its place into a copy of blank; the fields must lie
+// inside the table.
 template <class Table>
-bool ReadFixedTable(const CKalmioDoc &doc, CByteFile &file, KnownTable which, Table &table)
+bool ReadFixedTable(const CKalmioDoc &doc, CByteFile &file, KnownTable which, Table &table,
+                    const Table &blank = Table{})
 {
-    table = Table{};
+    table = blank;
     const TABLE_RECORD *record = doc.SeekTable(file, which);
     if (!record)
         return false;
@@ -117,8 +119,23 @@ void CKalmioDoc::ReadPost(CByteFile &file) { ReadFixedTable(*this, file, TBL_POS
 
 void CKalmioDoc::ReadOS2(CByteFile &file)
 {
-    if (!ReadFixedTable(*this, file, TBL_OS2, m_OS2_tbl))
+    OS2_TABLE blank;
+    const TABLE_RECORD *record = m_table_dir.Find(TBL_OS2);
+    blank.bOriginalVersion0 = record && record->length < blank.FileSize();
+    if (!ReadFixedTable(*this, file, TBL_OS2, m_OS2_tbl, blank))
         return;
+    if (m_OS2_tbl.IsOriginalVersion0()) {
+        // The metrics the original table lacks are those of hhea, which the systems it
+        // was made for used.
+        m_OS2_tbl.sTypoAscender = m_hhea_tbl.ascender;
+        m_OS2_tbl.sTypoDescender = m_hhea_tbl.descender;
+        m_OS2_tbl.sTypoLineGap = m_hhea_tbl.lineGap;
+        m_OS2_tbl.usWinAscent = uint16_t(std::max<int>(m_hhea_tbl.ascender, 0));
+        m_OS2_tbl.usWinDescent = uint16_t(std::max<int>(-m_hhea_tbl.descender, 0));
+        // The program's own fonts carry the whole table; this one has no room for the
+        // ascent and descent the program keeps there.
+        m_bSavable = false;
+    }
     m_nAscent = m_OS2_tbl.usWinAscent;
     m_nDescent = uint16_t(std::abs(int16_t(m_OS2_tbl.usWinDescent)));
     if (m_OS2_tbl.panose[3] == 9)

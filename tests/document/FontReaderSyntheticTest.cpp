@@ -250,6 +250,43 @@ TEST(FontReaderSynthetic, OnlyTheProgramsOwnFontsAreSavable)
     }
 }
 
+TEST(FontReaderSynthetic, OriginalOS2VersionZeroTakesItsMetricsFromHhea)
+{
+    // The original version 0 of 68 bytes ends after usLastCharIndex.
+    auto withOS2 = [](uint16_t version, size_t length) {
+        FontOptions o = SupportedFont();
+        o.vendor = kOwnVendorID;
+        o.fontRevision = kOwnFontRevision;
+        SyntheticFont font = MakeFont(o);
+        CBytes *os2 = font.Find("OS/2");
+        os2->data.resize(length);
+        os2->data[0] = uint8_t(version >> 8), os2->data[1] = uint8_t(version);
+        return font.Build();
+    };
+    std::vector<uint8_t> bytes = withOS2(0, 68);
+    CRecordingHost host;
+    CKalmioDoc doc(host);
+    CMemFile file(bytes);
+    ASSERT_TRUE(doc.ReadFont(file)) << (host.messages.empty() ? "" : host.messages[0].text);
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_EQ(doc.m_OS2_tbl.usLastCharIndex, 0xFFFF);
+    EXPECT_EQ(std::memcmp(doc.m_OS2_tbl.achVendID, kOwnVendorID, 4), 0);
+    EXPECT_EQ(doc.m_nAscent, 880);
+    EXPECT_EQ(doc.m_nDescent, 120);
+    EXPECT_EQ(doc.m_OS2_tbl.sTypoDescender, -120);
+    EXPECT_FALSE(doc.m_bSavable);
+    // Its writer puts back the 68 bytes and nothing after them.
+    doc.WriteOS2(file);
+    EXPECT_EQ(file.GetBytes(), bytes);
+
+    EXPECT_EQ(ReadBytes(withOS2(0, 78))->doc->m_nAscent, 900);  // the usWinAscent of the table
+    for (auto [version, length] : {std::pair{0, 67}, {1, 78}}) {
+        SCOPED_TRACE(length);
+        EXPECT_EQ(ReadBytes(withOS2(uint16_t(version), size_t(length)))->Messages(),
+                  std::vector<std::string>{CKalmioDoc::kDamagedFontMessage});
+    }
+}
+
 TEST(FontReaderSynthetic, CollectionMembers)
 {
     auto member = [](const char *english, bool windowsName) {

@@ -4,6 +4,11 @@
 
 // 'OS/2' up to ulCodePageRange2; the fields of later versions are not kept.
 struct OS2_TABLE : FixedLayoutTable<OS2_TABLE> {
+    // Old fonts carry version 0 in its original form, which ends after usLastCharIndex
+    // (68 bytes): it has no typographic or Windows metrics. Not a field of the file; set
+    // before reading, from the table's length.
+    bool bOriginalVersion0 = false;
+
     uint16_t version = 0;
     int16_t xAvgCharWidth = 0;
     uint16_t usWeightClass = 0;
@@ -37,6 +42,8 @@ struct OS2_TABLE : FixedLayoutTable<OS2_TABLE> {
     uint32_t ulCodePageRange1 = 0;  // version 1 and later; 0 for version 0
     uint32_t ulCodePageRange2 = 0;
 
+    bool IsOriginalVersion0() const { return bOriginalVersion0 && version == 0; }
+
     template <class Self, class Visit>
     static void Fields(Self &t, Visit &&v)
     {
@@ -47,6 +54,8 @@ struct OS2_TABLE : FixedLayoutTable<OS2_TABLE> {
         v(t.yStrikeoutPosition), v(t.sFamilyClass), v(t.panose);
         v(t.ulUnicodeRange1), v(t.ulUnicodeRange2), v(t.ulUnicodeRange3), v(t.ulUnicodeRange4);
         v(t.achVendID), v(t.fsSelection), v(t.usFirstCharIndex), v(t.usLastCharIndex);
+        if (t.IsOriginalVersion0())
+            return;
         v(t.sTypoAscender), v(t.sTypoDescender), v(t.sTypoLineGap);
         v(t.usWinAscent), v(t.usWinDescent);
         if (t.version != 0)  // read first, so the reader knows by now
