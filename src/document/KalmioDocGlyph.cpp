@@ -284,13 +284,13 @@ bool CKalmioDoc::DecodeSimpleGlyph(const uint8_t *data, size_t size, std::vector
             return false;
         uint8_t flag = *p++;
         size_t run = 1;
+        flags[i] = flag;    // most flags stand alone: no loop for them
         if (flag & REPEAT_FLAG) {
             if (p == end)
                 return false;
             run += std::min<size_t>(*p++, count - i - 1);     // never beyond the last point
+            std::memset(flags + i + 1, flag, run - 1);
         }
-        for (size_t k = 0; k < run; ++k)
-            flags[i + k] = flag;
         i += run;
         xBytes += run * kFlagForms.x[flag].size;
         yBytes += run * kFlagForms.y[flag].size;
