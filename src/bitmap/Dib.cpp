@@ -107,8 +107,13 @@ bool CDib::ReadBmp(CByteFile &file, IDocumentHost &host)
             colorCount = std::min<uint64_t>(colorCount, uint64_t(1) << h.biBitCount);
         if (offBits < tableStart || colorCount * entrySize > offBits - tableStart)
             return invalid();
+        // A table that claims more than the file holds is a short read, found before
+        // its memory is taken (a 24-bit header may claim four billion colours).
+        const uint64_t tableBytes = colorCount * entrySize;
+        if (base + tableStart + tableBytes > file.GetLength())
+            throw CFileException(FE_END_OF_FILE, file.GetFilePath());
         file.Seek(int64_t(base + tableStart), CByteFile::SeekOrigin::begin);
-        std::vector<uint8_t> table(size_t(colorCount) * entrySize);
+        std::vector<uint8_t> table(static_cast<size_t>(tableBytes));
         file.ReadExact(table.data(), table.size());
         m_colors.resize(size_t(colorCount));
         for (size_t i = 0; i < m_colors.size(); ++i) {

@@ -111,6 +111,11 @@ TEST(DibTest, RefusesWhatIsNotACompleteBitmap)
         {"colour table beyond the bits offset", MakeBmp(40, 1, 1, 8, {0}, {0, 0, 0, 0}, 200),
          "Invalid bitmap file"},
         {"rows cut short", shortBits, ""},
+        {"colour table longer than the file", [] {
+             auto b = MakeBmp(40, 1, 1, 24, {}, {0, 0, 0, 0}, 0x40000000);
+             b[10] = 0xF0; b[11] = 0xFF; b[12] = 0xFF; b[13] = 0xFF;  // bits at 4 GB
+             return b;
+         }(), ""},
         {"zero width", MakeBmp(40, 0, 2, 24, {}, {}), "Invalid bitmap file"},
         {"compressed", [] { auto b = MakeBmp(40, 2, 2, 8, {0}, std::vector<uint8_t>(8, 0)); b[30] = 1; return b; }(),
          "Invalid bitmap file"},
