@@ -103,6 +103,10 @@ struct Location {
 
 Location Locate(const std::vector<Line> &lines, std::string_view section, std::string_view key)
 {
+    // The names in the file are trimmed, and so are the ones a write puts there: a name
+    // asked with blanks around it finds them.
+    section = Trim(section);
+    key = Trim(key);
     Location where;
     bool inSection = false;
     for (size_t i = 0; i < lines.size(); ++i) {

@@ -100,6 +100,16 @@ TEST_F(PrivateProfileTest, WritesKeepTheRestOfTheFile)
     EXPECT_EQ(ini.GetInt("Environment", "Direction", 0), -2);
 }
 
+TEST_F(PrivateProfileTest, NamesWithBlanksAroundThemFindTheirTrimmedEntries)
+{
+    WriteIni("[Edit]\nVert=0\n");
+    CPrivateProfile ini(IniPath());
+    EXPECT_EQ(ini.GetInt(" Edit ", "\tVert ", 5), 0);
+    ASSERT_TRUE(ini.WriteString(" Edit", "Vert ", "2"));
+    EXPECT_EQ(ReadIni(), "[Edit]\nVert=2\n");
+    EXPECT_EQ(ini.GetString(" Edit", "Vert "), "2");
+}
+
 TEST_F(PrivateProfileTest, CreatesAFileAndRefusesWhatWouldNotReadBack)
 {
     CPrivateProfile ini(IniPath());
