@@ -593,16 +593,7 @@ Variant Interpreter::invokeMember(DispatchObject& object, const Expr& member, In
     if (id < 0)
         raiseError(error::MemberNotSupported,
                    quoted(standardErrorDescription(error::MemberNotSupported), member.spelled));
-    try {
-        return object.invoke(id, kind, arguments.refs);
-    } catch (const ScriptException&) {
-        throw;
-    } catch (const std::bad_alloc&) {
-        throw;
-    } catch (const std::exception&) {
-        // A host member that fails in its own way is an error of the script's call.
-        raiseError(error::InternalError);
-    }
+    return invokeHost(object, id, kind, arguments.refs);
 }
 
 void Interpreter::collect(const std::vector<ExprPtr>& args, Arguments& out)

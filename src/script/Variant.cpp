@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <new>
+#include <stdexcept>
 
 #include "script/DateTime.h"
 #include "script/ScriptError.h"
@@ -122,7 +124,20 @@ Variant Variant::resolved() const
     const int id = object->findMember("");
     if (id < 0)
         raiseError(error::MemberNotSupported);
-    return object->invoke(id, InvokeKind::Get, {}).resolved();
+    return invokeHost(*object, id, InvokeKind::Get, {}).resolved();
+}
+
+Variant invokeHost(DispatchObject& object, int dispatchId, InvokeKind kind, std::span<Variant* const> args)
+{
+    try {
+        return object.invoke(dispatchId, kind, args);
+    } catch (const ScriptException&) {
+        throw;
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (const std::exception&) {
+        raiseError(error::InternalError);
+    }
 }
 
 double Variant::toDouble() const

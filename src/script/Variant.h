@@ -99,6 +99,11 @@ private:
 // Stores `value` in `target` with VBScript's assignment semantics (arrays are copied).
 void store(Variant& target, Variant value);
 
+// Runs a host object's member. A member that fails in its own way (a C++ exception other
+// than ScriptException or bad_alloc) raises Internal error (51), an error of the script's
+// statement that On Error can handle.
+Variant invokeHost(DispatchObject& object, int dispatchId, InvokeKind kind, std::span<Variant* const> args);
+
 // A VBScript array: lower bounds 0, column-major so that ReDim Preserve keeps the
 // elements when the last dimension changes.
 struct ScriptArray {

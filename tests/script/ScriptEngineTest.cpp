@@ -239,6 +239,15 @@ TEST(ScriptEngine, AnImplicitLocalGivesWayToAGlobalAddedLater)
     EXPECT_EQ(host.shown, (std::vector<std::string>{"Empty", "Empty", "Integer", "5"}));
 }
 
+TEST(ScriptEngine, AHostFailureInTheDefaultMemberIsAnErrorOfTheStatement)
+{
+    RecordingHost host;
+    auto doc = std::make_shared<MockObject>();
+    doc->nameCrashes = true;
+    EXPECT_EQ(outcome("On Error Resume Next\nx = Doc\nMsgBox Err.Number\nOn Error GoTo 0\nx = \"a\" & Doc", host, doc),
+              "51|error 51 line 5: Internal error");
+}
+
 TEST(ScriptEngine, MsgBoxAndInputBoxGoThroughTheHost)
 {
     RecordingHost host;

@@ -44,6 +44,7 @@ public:
     int value = 0;
     int nextCalls = 0;
     bool stop = false;  // Next raises 3000 while set, as the navigation members do
+    bool nameCrashes = false;  // the default member fails with a C++ exception
     std::shared_ptr<MockObject> child;
 
     int findMember(std::string_view name) const override
@@ -66,7 +67,10 @@ public:
             return {};
         }
         switch (id) {
-        case Name: return Variant::string(u"Mock");
+        case Name:
+            if (nameCrashes)
+                throw std::runtime_error("host failure");
+            return Variant::string(u"Mock");
         case Value: return Variant::longValue(value);
         case Twice: return Variant::longValue(args[0]->toLong() * 2);
         case GetPoint2:
