@@ -6,6 +6,8 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QTest>
@@ -196,6 +198,33 @@ TEST_F(EditHostTest, FocusLossDropsADraggedOriginLineWhereItWasShown)
     EXPECT_EQ(Point(0).x, 20 - shown);
     EXPECT_EQ(data.m_nAdvanceWidth, 256 - shown);
     EXPECT_EQ(source.record.m_aUndo.size(), 2u);
+}
+
+TEST(EditHostTakeDown, AWindowDeletedInTheMiddleOfAPolygonRecordsItWhileWhole)
+{
+    SquareSource source;
+    auto *area = new QMdiArea;
+    auto *frame = new CChildFrame(source, {});
+    new COutlineEditHost(*frame, source, {});
+    area->addSubWindow(frame)->resize(420, 420);
+    area->resize(500, 500);
+    area->show();
+    area->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(area));
+    frame->EditView()->setFocus();
+    ASSERT_TRUE(frame->EditView()->hasFocus());
+    source.record.m_charData.m_nTool = TOOL_POLYGON;
+    QWidget *viewport = frame->EditView()->viewport();
+    for (QPoint at : {QPoint(300, 300), QPoint(350, 300)})
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent event(type, QPointF(at), QPointF(viewport->mapToGlobal(at)), Qt::LeftButton,
+                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(viewport, &event);
+        }
+    ASSERT_EQ(source.record.m_charData.m_aPoints.size(), 6u);
+    delete area;
+    EXPECT_EQ(source.record.m_aUndo.size(), 2u);
+    EXPECT_EQ(source.record.m_aUndo.back().m_aPoints.size(), 6u);
 }
 
 TEST_F(EditHostTest, EachToolShowsItsCursorAndTheHandGrabs)
