@@ -28,6 +28,11 @@ constexpr int kViewGrid = 32894;
 constexpr int kViewGuideLines = 32905;
 constexpr int kViewWallpaper = 32929;
 constexpr int kViewTemplateFont = 33106;
+// The document's display toggles of the outline view, and its fit mode.
+constexpr int kViewFilled = 32931;
+constexpr int kViewPointNumbers = 32817;
+constexpr int kViewControlPoints = 32813;
+constexpr int kViewFitToWindow = 33027;
 constexpr int kFileWallpaper = 32928;
 constexpr int kFileTemplateFont = 33105;
 // The first items of the Filter menu (filter settings) and of the Tools menu (toolbar
@@ -205,6 +210,18 @@ void CChildFrame::RegisterCommands()
     toggle(kViewScale, s.m_bShowRulers);
     toggle(kViewGrid, s.m_bShowGrid);
     toggle(kViewGuideLines, s.m_bShowGuides);
+    toggle(kViewFilled, s.m_bFilled);
+    toggle(kViewPointNumbers, s.m_bShowPointNumbers);
+    toggle(kViewControlPoints, s.m_bShowPoints);
+    // Fit mode switched on fits the character at once; each resize refits it after.
+    OnCommand(kViewFitToWindow, [this, &s] {
+        s.m_bFitMode = !s.m_bFitMode;
+        if (s.m_bFitMode)
+            m_pView->FitToWindow();
+    }, [&s](CCmdUI &ui) {
+        ui.Enable();
+        ui.SetCheck(s.m_bFitMode);
+    });
     OnCommand(kViewWallpaper, [this, &s] {
         if (m_pView->HasWallpaper())
             Toggle(s.m_bShowWallpaper);

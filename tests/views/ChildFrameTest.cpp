@@ -63,6 +63,12 @@ TEST(ChildFrameTest, ViewTogglesFlipTheOutlineViewsFlags)
     EXPECT_TRUE(s.m_bShowGrid);
     EXPECT_TRUE(frame.ExecuteCommand(32905));
     EXPECT_FALSE(s.m_bShowGuides);
+    EXPECT_TRUE(frame.ExecuteCommand(32931));
+    EXPECT_TRUE(s.m_bFilled);
+    EXPECT_TRUE(frame.ExecuteCommand(32817));
+    EXPECT_TRUE(s.m_bShowPointNumbers);
+    EXPECT_TRUE(frame.ExecuteCommand(32813));
+    EXPECT_FALSE(s.m_bShowPoints);
     // No wallpaper loaded: the toggle is disabled, unchecked, and does nothing.
     CCmdUI ui;
     ui.m_nID = 32929;
@@ -188,6 +194,27 @@ TEST(ChildFrameTest, InGaijiModeTheCodeBarDrawsTheDocumentsOwnCharacter)
     EXPECT_GT(inkInside(), 20);
     source.record.m_charData.m_aPoints.clear();
     EXPECT_EQ(inkInside(), 0);
+}
+
+TEST(ChildFrameTest, FitModeTurnedOnFitsAtOnce)
+{
+    FakeSource source;
+    CChildFrame frame(source, {});
+    frame.resize(500, 500);
+    frame.show();
+    CKalmioViewState &s = frame.EditView()->State();
+    const double fitted = s.m_dZoom;
+    ASSERT_TRUE(s.m_bFitMode);
+    ASSERT_TRUE(frame.ExecuteCommand(33027));
+    EXPECT_FALSE(s.m_bFitMode);
+    frame.EditView()->SetZoom(4.0);
+    ASSERT_TRUE(frame.ExecuteCommand(33027));
+    EXPECT_TRUE(s.m_bFitMode);
+    EXPECT_NEAR(s.m_dZoom, fitted, 0.1) << "the em box fills the window again";
+    CCmdUI ui;
+    ui.m_nID = 33027;
+    ASSERT_TRUE(frame.UpdateCommand(ui));
+    EXPECT_TRUE(ui.m_bChecked);
 }
 
 TEST(KalmioViewTest, ShowsTheRecordFittedAndZooms)
