@@ -40,7 +40,7 @@ void RegisterPointCommands(CCommandTarget &target, ActiveSiteProvider site, std:
     add(cmd::ID_EDIT_SELECT_ALL, [](auto &c, int) { c.SelectAllPoints(); }, [](auto &c, int) { return c.CanSelectAll(); });
     add(cmd::ID_EDIT_DESELECT_ALL, [](auto &c, int) { c.DeselectAllPoints(); }, [](auto &c, int) { return c.CanDeselectAll(); });
     add(cmd::ID_EDIT_DELETE, [](auto &c, int) { c.DeleteSelectedPoints(); }, [](auto &c, int) { return c.CanDelete(); });
-    add(cmd::ID_EDIT_CUT, [](auto &c, int) { c.OnEditCut(); }, [](auto &c, int) { return c.HasWholeSelectedContour(); });
+    add(cmd::ID_EDIT_CUT, [](auto &c, int) { c.OnEditCut(); }, [](auto &c, int) { return c.CanCut(); });
     add(ID_POPUP_DELETE_POINT, [](auto &c, int p) { c.OnPopupDeletePoint(p); }, {});
     add(ID_POPUP_INSERT_ONCURVE, [](auto &c, int p) { c.InsertPoint(p, true); }, {});
     add(ID_POPUP_INSERT_OFFCURVE, [](auto &c, int p) { c.InsertPoint(p, false); }, {});

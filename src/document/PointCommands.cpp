@@ -175,9 +175,12 @@ bool CPointCommands::CanDelete() const
 
 void CPointCommands::OnEditCut()
 {
-    m_site.CopySelection();
+    if (!m_site.CopySelection())
+        return;
     DeleteSelectedPoints();
 }
+
+bool CPointCommands::CanCut() const { return HasWholeSelectedContour() && m_site.CanCopySelection(); }
 
 void CPointCommands::DeletePoint(int index)
 {

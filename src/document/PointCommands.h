@@ -51,8 +51,11 @@ public:
     virtual bool RunAddPointDialog(CAddPointRequest &request) = 0;
     virtual bool RunNumInputDialog(int &x, int &y) = 0;
 
-    // The clipboard copy of the wholly selected contours (cut copies first).
-    virtual void CopySelection() = 0;
+    // The clipboard copy of the wholly selected contours (cut copies first); false when
+    // nothing was copied, so that a cut never deletes what it could not copy.
+    virtual bool CopySelection() = 0;
+    // A clipboard copy can be made at all.
+    virtual bool CanCopySelection() const = 0;
     // Overlap removal into result; false when it changed nothing.
     virtual bool RemoveOverlap(const std::vector<COutlinePoint> &points, std::vector<COutlinePoint> &result) = 0;
 };
@@ -104,6 +107,7 @@ public:
     bool HasSelectedPoint() const;
     bool CanAddControlPoint() const;
     bool HasWholeSelectedContour() const;
+    bool CanCut() const;
     bool IsOutlineClosed() const;
     bool CanUndo() const { return m_record.CanUndo(); }
     bool CanRedo() const { return m_record.CanRedo(); }

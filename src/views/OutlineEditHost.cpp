@@ -47,6 +47,12 @@ COutlineEditHost::COutlineEditHost(CChildFrame &frame, IOutlineViewSource &sourc
     m_view.installEventFilter(this);
     m_viewport->installEventFilter(this);
     m_viewport->setMouseTracking(true);
+    m_arrowRelease.setSingleShot(true);
+    m_arrowRelease.setInterval(kArrowReleaseMs);
+    connect(&m_arrowRelease, &QTimer::timeout, this, [this] {
+        if (HasRecord())
+            m_controller.OnKeyUp(m_releasedArrow);
+    });
 }
 
 bool COutlineEditHost::HasRecord() const { return m_view.Record() != nullptr; }
@@ -107,6 +113,8 @@ bool COutlineEditHost::eventFilter(QObject *watched, QEvent *event)
         const auto arrow = ArrowOf(key->key());
         if (!arrow)
             return false;
+        // A press that follows a release at once continues the hold (see KeyRelease).
+        m_arrowRelease.stop();
         // Shift and Ctrl count as they are held now, as the step rules expect.
         const Qt::KeyboardModifiers keys = key->modifiers() | QGuiApplication::queryKeyboardModifiers();
         m_controller.OnKeyDown(*arrow, keys & Qt::ShiftModifier, keys & Qt::ControlModifier);
@@ -117,9 +125,14 @@ bool COutlineEditHost::eventFilter(QObject *watched, QEvent *event)
         const auto arrow = ArrowOf(key->key());
         if (!arrow)
             return false;
-        // Auto-repeat sends releases too; only the real one ends the hold.
-        if (!key->isAutoRepeat())
-            m_controller.OnKeyUp(*arrow);
+        // Auto-repeat sends releases too; only the real one ends the hold. Under X11 Qt
+        // flags a repeat's release only when the press that goes with it is already
+        // queued, which it often is not, so an unflagged release ends the hold only
+        // when no press follows it within a moment.
+        if (!key->isAutoRepeat()) {
+            m_releasedArrow = *arrow;
+            m_arrowRelease.start();
+        }
         return true;
     }
     default:
@@ -205,10 +218,9 @@ bool COutlineEditHost::RunNumInputDialog(int &x, int &y)
     return m_services.numInputDialog && m_services.numInputDialog(x, y);
 }
 
-void COutlineEditHost::CopySelection()
+bool COutlineEditHost::CopySelection()
 {
-    if (m_services.copySelection)
-        m_services.copySelection();
+    return m_services.copySelection && m_services.copySelection();
 }
 
 bool COutlineEditHost::RemoveOverlap(const std::vector<COutlinePoint> &points, std::vector<COutlinePoint> &result)

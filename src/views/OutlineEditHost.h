@@ -5,6 +5,7 @@
 #include "views/OutlineToolController.h"
 
 #include <QObject>
+#include <QTimer>
 
 #include <functional>
 #include <vector>
@@ -31,7 +32,7 @@ public:
         std::function<int()> gridSize;
         std::function<bool(CAddPointRequest &)> addPointDialog;
         std::function<bool(int &x, int &y)> numInputDialog;
-        std::function<void()> copySelection;
+        std::function<bool()> copySelection;
         std::function<bool(const std::vector<COutlinePoint> &, std::vector<COutlinePoint> &)> removeOverlap;
         std::function<void(int x, int y)> showCursorPos;
         std::function<void(ViewMenu menu, QPoint globalPos)> showMenu;
@@ -64,7 +65,8 @@ public:
     void EndWaitCursor() override;
     bool RunAddPointDialog(CAddPointRequest &request) override;
     bool RunNumInputDialog(int &x, int &y) override;
-    void CopySelection() override;
+    bool CopySelection() override;
+    bool CanCopySelection() const override { return bool(m_services.copySelection); }
     bool RemoveOverlap(const std::vector<COutlinePoint> &points, std::vector<COutlinePoint> &result) override;
 
     // IOutlineViewHost
@@ -138,6 +140,10 @@ private:
     Services m_services;
     COutlineToolController m_controller{*this};
     int m_nPopupPoint = -1;
+    // An arrow key's release waits this long for the press of an auto-repeat.
+    static constexpr int kArrowReleaseMs = 40;
+    QTimer m_arrowRelease;
+    ArrowKey m_releasedArrow = ArrowKey::Left;
     int m_nWaitCursors = 0;
     // A ruler strip in font units: (0, 0) to (width, height) in client pixels.
     bool InStrip(QPoint font, int width, int height) const;

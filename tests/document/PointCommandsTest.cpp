@@ -436,10 +436,23 @@ TEST_F(PointCommandsTest, CutCopiesThenDeletes)
     Select({4, 5, 6});
     CPointCommands commands = Commands();
     EXPECT_TRUE(commands.HasWholeSelectedContour());
+    EXPECT_TRUE(commands.CanCut());
     commands.OnEditCut();
     EXPECT_EQ(site.calls.front(), "copy");
     EXPECT_EQ(Points(), Quad());
     EXPECT_FALSE(commands.HasWholeSelectedContour());
+}
+
+TEST_F(PointCommandsTest, CutDeletesNothingThatWasNotCopied)
+{
+    Set(Join(Quad(), Triangle()));
+    Select({4, 5, 6});
+    site.canCopy = false;
+    CPointCommands commands = Commands();
+    EXPECT_FALSE(commands.CanCut());
+    commands.OnEditCut();
+    EXPECT_EQ(Points().size(), 7u);
+    ExpectNoChange(1);
 }
 
 TEST_F(PointCommandsTest, UndoAndRedoRestoreTheAdvanceAndDeselect)

@@ -19,6 +19,7 @@ public:
     bool modified = false;
     bool tableShown = false;
     bool cellEditing = false;
+    bool canCopy = true;   // the clipboard copy succeeds
     std::vector<std::string> calls;
     std::vector<std::pair<uint16_t, uint16_t>> advances;   // SetAdvanceWidth (glyph, width)
     // Dialog answers: nullopt cancels. The add-point answer replaces the request's
@@ -72,7 +73,12 @@ public:
         numInputAnswers.pop_front();
         return true;
     }
-    void CopySelection() override { calls.push_back("copy"); }
+    bool CopySelection() override
+    {
+        calls.push_back("copy");
+        return canCopy;
+    }
+    bool CanCopySelection() const override { return canCopy; }
     bool RemoveOverlap(const std::vector<COutlinePoint> &, std::vector<COutlinePoint> &result) override
     {
         if (!overlapResult)

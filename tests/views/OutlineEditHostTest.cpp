@@ -5,6 +5,7 @@
 #include "views/OutlineViewSource.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -92,11 +93,23 @@ TEST_F(EditHostTest, HeldArrowKeyNudgesWithOneUndoEntry)
     Mouse(QEvent::MouseButtonRelease, Device(20, 20), Qt::NoButton);
     const int x = Point(0).x;
     Key(QEvent::KeyPress, Qt::Key_Right);
+    const int step = Point(0).x - x;
     Key(QEvent::KeyRelease, Qt::Key_Right, true);    // auto-repeat pairs
     Key(QEvent::KeyPress, Qt::Key_Right, true);
+    // Under X11 a repeat's release often comes unflagged, its press right behind it.
     Key(QEvent::KeyRelease, Qt::Key_Right);
-    EXPECT_GT(Point(0).x, x);
+    Key(QEvent::KeyPress, Qt::Key_Right);
+    Key(QEvent::KeyRelease, Qt::Key_Right);
+    EXPECT_GT(step, 0);
+    EXPECT_EQ(Point(0).x, x + 3 * step);
+    // The hold ends a moment after the last release, as one entry.
+    QElapsedTimer waited;
+    waited.start();
+    while (source.record.m_aUndo.size() < 2 && waited.elapsed() < 2000)
+        QTest::qWait(10);
+    QTest::qWait(100);
     EXPECT_EQ(source.record.m_aUndo.size(), 2u);
+    EXPECT_EQ(source.record.m_aUndo.back().m_aPoints, source.record.m_charData.m_aPoints);
 }
 
 TEST_F(EditHostTest, DoubleClickOnTheInkSelectsTheContour)
