@@ -37,6 +37,8 @@ int KalmioMessageBox(const QString &text, unsigned type, QWidget *parent)
         return Handler()(text, type);
     QMessageBox box(IconOf(type), QStringLiteral("Kalmio"), text, QMessageBox::NoButton,
                     parent ? parent : QApplication::activeWindow());
+    // The texts carry file names and font names, which must show as they are, never as markup.
+    box.setTextFormat(Qt::PlainText);
     struct Choice
     {
         const char *label;

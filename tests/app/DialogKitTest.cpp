@@ -16,8 +16,10 @@
 #include <QDesktopServices>
 #include <QFile>
 #include <QGroupBox>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -283,6 +285,23 @@ TEST(AboutDlg, TheLinkOpensWhatItShows)
     EXPECT_TRUE(about.Link()->m_link.isEmpty());
     EXPECT_EQ(about.Link()->Target(), CHelpService::PagePath(0));
     EXPECT_EQ(about.Control(1211), about.Link());
+}
+
+TEST(MessageBox, AFileNameThatLooksLikeMarkupShowsAsItIs)
+{
+    const QString text = QString::fromUtf8("ファイルa&b<i>x</i>.ttfのオープンに失敗しました。\n原因：ファイルが見つからない");
+    QString shown;
+    Qt::TextFormat format = Qt::AutoText;
+    QTimer::singleShot(0, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        shown = box->text();
+        format = box->textFormat();
+        box->close();
+    });
+    KalmioMessageBox(text, MB_OK | MB_ICONSTOP);
+    EXPECT_EQ(shown, text);
+    EXPECT_EQ(format, Qt::PlainText);
 }
 
 #include "DialogKitTest.moc"
