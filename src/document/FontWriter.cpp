@@ -19,6 +19,10 @@ constexpr const char *kSavingText = "保存中...";
 constexpr const char *kGaijiRangeMessage =
     "シフトJIS %4X\n輪郭点が有効範囲をはみ出しています。\n"
     "外字ファイルの輪郭点は、X=-100～1124、Y=-512～1124の範囲になければなりません。";
+// An outline the glyph format cannot hold: more than 65,535 points, or a step from one
+// point to the next beyond 16 bits.
+constexpr const char *kOutlineTooLargeMessage =
+    "SJIS=%4X, Unicode=%4X\n輪郭点が多すぎるか点の間隔が大きすぎるため、保存できません。";
 constexpr const char *kBoundsNotice =
     "SJIS=%4X, Unicode=%4X, %s\nX最小値=%d, X最大値=%d, Y最小値=%d, Y最大値=%d";
 
@@ -318,12 +322,9 @@ bool CKalmioDoc::NameStringsFit() const
     return uint64_t(6) + 12 * m_name_tbl.records.size() <= storage;
 }
 
-bool CKalmioDoc::OutlinesFitTheGlyphFormat() const
+bool CKalmioDoc::OutlinesFitTheGlyphFormat()
 {
-    for (const CGlyphEditState &record : m_aEditRecord) {
-        if (!record.m_charData.m_bChanged)
-            continue;
-        std::vector<COutlinePoint> points = record.m_charData.m_aPoints;
+    auto fits = [](std::vector<COutlinePoint> points) {
         ClearSkipMarks(points);
         // Point numbers are 16-bit, and so is the step from one point to the next.
         if (MarkOpenContours(points) > 0xFFFF)
@@ -337,6 +338,16 @@ bool CKalmioDoc::OutlinesFitTheGlyphFormat() const
             x = p.x;
             y = p.y;
         }
+        return true;
+    };
+    for (const CGlyphEditState &record : m_aEditRecord) {
+        const CCharData &c = record.m_charData;
+        if (!c.m_bChanged || fits(c.m_aPoints))
+            continue;
+        // The font is the program's own: the message names the character that cannot be written.
+        Host().ShowMessage(Format(kOutlineTooLargeMessage, CodeToSjis(c.m_wCode, c.m_nCodeKind, m_nFontKind),
+                                  CodeToUnicode(c.m_wCode, c.m_nCodeKind, m_nFontKind)));
+        return false;
     }
     return true;
 }
@@ -657,10 +668,12 @@ bool CKalmioDoc::WriteFontImage(CByteFile &image)
     if (Host().IsGaijiMode() && !CheckGaijiRange())
         return false;
     UpdateNameStrings();
-    if (!NameStringsFit() || !OutlinesFitTheGlyphFormat()) {
+    if (!NameStringsFit()) {
         Host().ShowMessage(kNotSavableMessage);
         return false;
     }
+    if (!OutlinesFitTheGlyphFormat())
+        return false;
     Host().ShowStatusProgress(PROGRESS_POSITION, 10);
 
     // Every changed glyph encoded, vertical records first; nothing is written yet.

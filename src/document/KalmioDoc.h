@@ -418,7 +418,7 @@ private:
     bool WriteFontImage(CByteFile &image);
     bool CheckWriterLayout(const CByteFile &image) const;
     bool NameStringsFit() const;
-    bool OutlinesFitTheGlyphFormat() const;
+    bool OutlinesFitTheGlyphFormat();  // shows which character does not fit
     bool CheckGaijiRange();
     void CheckGlyphBounds(const CGlyphEditState &record, bool vertical, const GlyphBox &box);
     bool RewriteGlyph(GlyphRewrites &rewrites, const CGlyphEditState &record, uint16_t glyph,

@@ -504,12 +504,13 @@ TEST(FontWriter, UnknownTableNameWithoutRoomAndUnencodableOutlineAreRefused)
     unknown.Change('A', Shape(0));
     ExpectRefused(unknown, CKalmioDoc::kNotSavableMessage);
 
-    // A step from one point to the next that 16 bits cannot hold.
+    // A step from one point to the next that 16 bits cannot hold: the message names the
+    // character, as the font itself is the program's own.
     Doc far(LoadFile(TemplatePath("Kalmio1F.bin")));
     Points wide;
     AddRect(wide, -20000, 0, 20000, 100);
     far.Change('A', wide);
-    ExpectRefused(far, CKalmioDoc::kNotSavableMessage);
+    ExpectRefused(far, "SJIS=  41, Unicode=  41\n輪郭点が多すぎるか点の間隔が大きすぎるため、保存できません。");
 
     Doc longName(LoadFile(TemplatePath("Kalmio1F.bin")));
     longName.doc->m_strFamilyE = std::string(40, 'K');    // 80 bytes of UTF-16, room for 64
