@@ -398,6 +398,14 @@ void CKalmioApp::OpenCharacterWindow(int record)
     showCode();
 }
 
+bool CKalmioApp::OpenWindowOnCurrentCharacter()
+{
+    if (!m_pFontDocument)
+        return false;
+    OpenCharacterWindow(m_pFontDocument->m_nCurRecord);
+    return true;
+}
+
 bool CKalmioApp::CanCloseCharacterWindow() const
 {
     if (!m_pFontDocument)

@@ -69,6 +69,9 @@ public:
     CInstanceBus *InstanceBus() const { return m_pInstanceBus; }
     CMainFrame *MainFrame() const { return m_pMainWnd; }
     CKalmioDoc *FontDocument() const { return m_pFontDocument.get(); }
+    // One more character window on the font document's current character; false without
+    // a document.
+    bool OpenWindowOnCurrentCharacter();
     CShellDocumentHost *DocumentHost() const { return m_pDocumentHost.get(); }
 
     // Members the other parts of the program read

@@ -409,8 +409,8 @@ QWidget *CMainFrame::FindFontEditView()
 
 void CMainFrame::OpenNewWindow()
 {
-    // A second window on the same document comes from the document's template.
-    KalmioMessageBox(QString::fromUtf8("ｺﾏﾝﾄﾞの実行に失敗しました。"), MB_OK | MB_ICONEXCLAMATION, this);
+    if (!m_pMdiArea->activeSubWindow() || !m_pApp->OpenWindowOnCurrentCharacter())
+        KalmioMessageBox(QString::fromUtf8("ｺﾏﾝﾄﾞの実行に失敗しました。"), MB_OK | MB_ICONEXCLAMATION, this);
 }
 
 void CMainFrame::OpenBitmapFile(const QString &path)

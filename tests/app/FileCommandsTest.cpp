@@ -255,6 +255,32 @@ TEST_F(FileCommands, ClosingTheLastWindowAsksAboutUnsavedChanges)
     EXPECT_NE(FileBytes(fontPath), before);
 }
 
+TEST_F(FileCommands, AnotherWindowShowsTheCharacterAndOnlyTheLastOneAsks)
+{
+    Open(fontPath);
+    ASSERT_TRUE(Send(ID_WINDOW_NEW));
+    EXPECT_TRUE(asked.empty());
+    ASSERT_EQ(Windows(), 2);
+    ChangeCurrentCharacter(*app.FontDocument());
+
+    answer = IDCANCEL;
+    ASSERT_TRUE(app.MainFrame()->MdiArea()->subWindowList().value(1)->close());
+    SettleClose();
+    EXPECT_TRUE(asked.empty());
+    EXPECT_EQ(Windows(), 1);
+    EXPECT_FALSE(app.MainFrame()->MdiArea()->subWindowList().value(0)->close());
+    EXPECT_EQ(asked.size(), 1u);
+    ASSERT_NE(app.FontDocument(), nullptr);
+}
+
+TEST_F(FileCommands, AnotherWindowWithoutAFontIsTheCommandFailure)
+{
+    app.MainFrame()->OpenNewWindow();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].first, QString::fromUtf8("ｺﾏﾝﾄﾞの実行に失敗しました。"));
+    EXPECT_EQ(Windows(), 0);
+}
+
 TEST_F(FileCommands, AnotherMakersFontIsNeverSavedAndClosesWithANotice)
 {
     Open("/usr/share/fonts/truetype/konatu/Konatu.ttf");
