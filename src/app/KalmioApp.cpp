@@ -22,6 +22,7 @@
 #include "platform/DebugLog.h"
 #include "platform/ProgramFiles.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -393,6 +394,21 @@ void CKalmioApp::OpenCharacterWindow(int record)
                 CloseFontDocument();
         }, Qt::QueuedConnection);
     });
+    // Another window on the same character repaints once the outline it shows has
+    // changed, so that every window shows what the active one did.
+    if (QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance())
+        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, child,
+                [this, child, window, shown = CCharData()]() mutable {
+                    const CGlyphEditState *record = child->EditView()->Record();
+                    if (!record || m_pMainWnd->MdiArea()->activeSubWindow() == window)
+                        return;
+                    const CCharData &now = record->m_charData;
+                    if (now.m_aPoints == shown.m_aPoints && now.m_nAdvanceWidth == shown.m_nAdvanceWidth)
+                        return;
+                    shown.m_aPoints = now.m_aPoints;
+                    shown.m_nAdvanceWidth = now.m_nAdvanceWidth;
+                    child->EditView()->InvalidateAll();
+                });
     window->showMaximized();
     child->EditView()->SetViewGlyph(record);
     showCode();

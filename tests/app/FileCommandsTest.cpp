@@ -9,6 +9,8 @@
 #include "app/RecentFileList.h"
 #include "document/KalmioDoc.h"
 #include "support/FaultyFileLayer.h"
+#include "views/ChildFrame.h"
+#include "views/KalmioView.h"
 #include "support/TempFolder.h"
 
 #include "ScriptedBoxes.h"
@@ -19,6 +21,7 @@
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QSignalSpy>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -261,7 +264,14 @@ TEST_F(FileCommands, AnotherWindowShowsTheCharacterAndOnlyTheLastOneAsks)
     ASSERT_TRUE(Send(ID_WINDOW_NEW));
     EXPECT_TRUE(asked.empty());
     ASSERT_EQ(Windows(), 2);
+    // What the active window changes shows in the other one too.
+    auto *first = qobject_cast<CChildFrame *>(app.MainFrame()->MdiArea()->subWindowList().value(0)->widget());
+    ASSERT_NE(first, nullptr);
+    Idle();
+    QSignalSpy repainted(first->EditView(), &CKalmioView::invalidated);
     ChangeCurrentCharacter(*app.FontDocument());
+    Idle();
+    EXPECT_EQ(repainted.count(), 1);
 
     answer = IDCANCEL;
     ASSERT_TRUE(app.MainFrame()->MdiArea()->subWindowList().value(1)->close());
