@@ -47,6 +47,11 @@ QFont RulerFont()
     QFont font(QStringLiteral("IPAGothic"));
     font.setStyleHint(QFont::Monospace);
     font.setPixelSize(11);
+    // At 11 pixels a smoothed figure is 7 rows of grey whose top row nearly vanishes: an
+    // 8 reads as a 5 or a 6. Drawn whole in black, as a small screen face is, each figure
+    // keeps all its rows.
+    font.setStyleStrategy(QFont::NoAntialias);
+    font.setHintingPreference(QFont::PreferFullHinting);
     return font;
 }
 

@@ -289,6 +289,54 @@ TEST_F(PainterFixture, VerticalRulerLabelsStayClearOfTheTicks)
     EXPECT_GE(labels, 5);
 }
 
+TEST_F(PainterFixture, HorizontalRulerLabelsAreWholeAndClearOfTheTicks)
+{
+    view.m_bShowRulers = true;
+    Resize(1200, 400);
+    SetZoom(2.0);    // scale 0.5: a tick every 5 pixels, medium every 25, a label every 50
+    Paint();
+    const CViewMapping m = Map();
+    const QRgb face = COutlinePainter::kRulerFaceColor;
+    int labels = 0;
+    for (int w = -100; w <= 1000; w += 100) {
+        const int x = m.LogicalToDevice(m.ToLogical(w), 0).x();
+        if (x < 40 || x + 50 > 1200)
+            continue;
+        // The long tick and its etched twin are whole; above them only the ruler's face.
+        for (int y = 6; y < 19; ++y)
+            EXPECT_EQ(At({x, y}), 0xFF000000u) << w << " row " << y;
+        for (int y = 1; y < 7; ++y) {
+            EXPECT_EQ(At({x, y}), y < 6 ? face : 0xFF000000u) << w << " row " << y;
+            EXPECT_EQ(At({x + 1, y}), face) << w << " row " << y;
+        }
+        // Up to the next long tick: the figures sit in the rows above the medium ticks,
+        // drawn whole in black, and below the ticks' rows only ticks show.
+        int top = 20, bottom = -1;
+        for (int dx = 2; dx < 50; ++dx) {
+            const bool tickColumn = dx % 5 <= 1;
+            for (int y = 1; y < 19; ++y) {
+                const QRgb c = At({x + dx, y});
+                if (y >= 10) {
+                    if (!tickColumn) {
+                        EXPECT_EQ(c, face) << w << " at " << dx << "," << y;
+                    } else if (y >= 15) {    // a short tick and its etched twin
+                        EXPECT_EQ(c, dx % 5 == 0 ? 0xFF000000u : 0xFFFFFFFFu) << w << " at " << dx << "," << y;
+                    }
+                } else if (c != face) {
+                    EXPECT_EQ(c, 0xFF000000u) << w << " at " << dx << "," << y;
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+            }
+        }
+        // Clear of the band's edge above: no figure loses its top to it.
+        EXPECT_GE(top, 2) << w;
+        EXPECT_GE(bottom - top, 6) << w;
+        labels += bottom >= 0;
+    }
+    EXPECT_GE(labels, 10);
+}
+
 TEST_F(PainterFixture, InvertingBandsShowEveryCorner)
 {
     image.fill(Qt::white);
