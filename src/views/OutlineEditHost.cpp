@@ -569,21 +569,24 @@ bool COutlineEditHost::GuideOrMetricPress(QPoint logical, QPoint raw, bool shift
     if (!guides)
         return false;
     const auto client = m_view.Mapping().ClientToLogical(w, h);
-    const int v = OutlineHitTest::HitTestVertGuide(state.m_aVertGuides, s, logical.x(), logical.y(), client.left,
-                                                   client.top, client.right, client.bottom);
-    if (v >= 0) {
-        state.m_dragVertGuide = state.m_aVertGuides[size_t(v)];
-        state.m_aVertGuides.erase(state.m_aVertGuides.begin() + v);
-        state.m_bDragVertGuide = true;
-    }
-    const int hz = OutlineHitTest::HitTestHorzGuide(state.m_aHorzGuides, s, logical.x(), logical.y(), client.left,
-                                                    client.top, client.right, client.bottom);
-    if (hz >= 0) {
-        state.m_dragHorzGuide = state.m_aHorzGuides[size_t(hz)];
-        state.m_aHorzGuides.erase(state.m_aHorzGuides.begin() + hz);
-        state.m_bDragHorzGuide = true;
-    }
-    return v >= 0 || hz >= 0;
+    // A guide under the press leaves its list while it is carried.
+    auto lift = [](std::vector<CGuideLine> &guides, int index, CGuideLine &carried, bool &carrying) {
+        if (index < 0)
+            return false;
+        carried = guides[size_t(index)];
+        guides.erase(guides.begin() + index);
+        carrying = true;
+        return true;
+    };
+    const bool vert = lift(state.m_aVertGuides,
+                           OutlineHitTest::HitTestVertGuide(state.m_aVertGuides, s, logical.x(), logical.y(),
+                                                            client.left, client.top, client.right, client.bottom),
+                           state.m_dragVertGuide, state.m_bDragVertGuide);
+    const bool horz = lift(state.m_aHorzGuides,
+                           OutlineHitTest::HitTestHorzGuide(state.m_aHorzGuides, s, logical.x(), logical.y(),
+                                                            client.left, client.top, client.right, client.bottom),
+                           state.m_dragHorzGuide, state.m_bDragHorzGuide);
+    return vert || horz;
 }
 
 bool COutlineEditHost::GuideOrMetricMove(QPoint, QPoint raw)
