@@ -372,7 +372,8 @@ std::shared_ptr<ScriptArray> ScriptArray::clone() const
 
 Variant& ScriptArray::at(const std::vector<int32_t>& indices)
 {
-    if (indices.size() != upper.size())
+    // An array never dimensioned has no element at all, not even with no indices.
+    if (indices.size() != upper.size() || items.empty())
         raiseError(error::SubscriptOutOfRange);
     size_t offset = 0;
     size_t stride = 1;

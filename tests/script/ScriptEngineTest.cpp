@@ -116,6 +116,12 @@ INSTANTIATE_TEST_SUITE_P(Statements, ScriptCases, testing::Values(
     Case{"ReDim a(1)\na(1) = \"x\"\nReDim Preserve a(3)\nMsgBox UBound(a) & a(1) & IsEmpty(a(3))\nReDim a(2)\nMsgBox IsEmpty(a(1))", "3xTrue|True"},
     Case{"Dim m(1, 2)\nm(1, 2) = 5\nMsgBox m(1, 2) & UBound(m, 2) & LBound(m)\nx = m(2, 0)", "520|error 9 line 4: Subscript out of range"},
     Case{"Dim a(3)\nReDim a(4)", "error 10 line 2: This array is fixed or temporarily locked"},
+    // An array never dimensioned has no element, whatever the indices.
+    Case{"Sub S\n Dim a()\n x = a()\nEnd Sub\nS", "error 9 line 3: Subscript out of range"},
+    Case{"Sub S\n Dim a()\n a()\nEnd Sub\nS", "error 9 line 3: Subscript out of range"},
+    Case{"Sub S\n Dim a()\n a() = 5\nEnd Sub\nS", "error 9 line 3: Subscript out of range"},
+    Case{"Dim a()\nx = a(0)", "error 9 line 2: Subscript out of range"},
+    Case{"ReDim a(-1)\nMsgBox UBound(a)\nx = a()", "-1|error 9 line 3: Subscript out of range"},
     Case{"Private Const A = 1 : Public Const B = \"b\"\nMsgBox A & B", "1b"},
     Case{"Const Pi = 3.14, Name = \"n\"\nMsgBox Pi & Name\nPi = 3", "3.14n|error 501 line 3: Illegal assignment: 'Pi'"},
     Case{"x = 5\nIf x > 3 Then MsgBox \"big\" Else MsgBox \"small\"\nIf x < 3 Then MsgBox \"a\" : MsgBox \"b\" Else MsgBox \"c\" : MsgBox \"d\"", "big|c|d"},
