@@ -15,6 +15,7 @@
 #include "views/KalmioView.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -208,6 +209,50 @@ std::optional<int> CShellDocumentHost::GetActiveRecordIndex() const
 }
 
 void CShellDocumentHost::RefreshActiveOutline() {}
+
+namespace {
+
+// The character windows in the order they were made.
+std::vector<CChildFrame *> CharacterFrames(QMdiArea *area)
+{
+    std::vector<CChildFrame *> frames;
+    if (area)
+        for (QMdiSubWindow *child : area->subWindowList(QMdiArea::CreationOrder))
+            if (auto *frame = dynamic_cast<CChildFrame *>(child->widget()))
+                frames.push_back(frame);
+    return frames;
+}
+
+} // namespace
+
+std::vector<int> CShellDocumentHost::GetOutlineViewRecords() const
+{
+    std::vector<int> records;
+    for (CChildFrame *frame : CharacterFrames(m_frame.MdiArea()))
+        records.push_back(frame->EditView()->State().m_nEditRecord);
+    return records;
+}
+
+void CShellDocumentHost::ActivateOutlineView(size_t view)
+{
+    const std::vector<CChildFrame *> frames = CharacterFrames(m_frame.MdiArea());
+    if (view >= frames.size())
+        return;
+    CChildFrame *frame = frames[view];
+    for (QWidget *window = frame; window; window = window->parentWidget())
+        if (auto *child = qobject_cast<QMdiSubWindow *>(window)) {
+            m_frame.MdiArea()->setActiveSubWindow(child);
+            break;
+        }
+    // The record's code may have changed kind: the caption and the code bar follow.
+    frame->EditView()->SetViewGlyph(frame->EditView()->State().m_nEditRecord);
+}
+
+bool CShellDocumentHost::IsShiftCtrlAltDown() const
+{
+    const Qt::KeyboardModifiers all = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier;
+    return (QGuiApplication::queryKeyboardModifiers() & all) == all;
+}
 
 // ---- The application -------------------------------------------------------------------
 

@@ -39,6 +39,9 @@ public:
     void CloseCharList() override;
     void OpenNewWindow() override;
     std::optional<int> GetActiveRecordIndex() const override;
+    std::vector<int> GetOutlineViewRecords() const override;
+    void ActivateOutlineView(size_t view) override;
+    bool IsShiftCtrlAltDown() const override;
     void RefreshActiveOutline() override;
     bool IsAutomationCall() const override;
     int GetNewFileKind() const override;

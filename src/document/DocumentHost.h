@@ -115,6 +115,14 @@ public:
     virtual void OpenNewWindow() = 0;
     // The edit record of the active character window's outline view; nullopt without one.
     virtual std::optional<int> GetActiveRecordIndex() const = 0;
+    // The edit record of every outline view of the font document, in the order the views
+    // were made.
+    virtual std::vector<int> GetOutlineViewRecords() const = 0;
+    // Brings the frame of an outline view (an index into GetOutlineViewRecords) to the
+    // top and refreshes its caption and code bar.
+    virtual void ActivateOutlineView(size_t view) = 0;
+    // Shift, Ctrl and Alt are all held down at this moment.
+    virtual bool IsShiftCtrlAltDown() const = 0;
     // After the active record's outline changed: recompute the selection box, repaint the
     // outline view without erasing and refresh the numeric point table.
     virtual void RefreshActiveOutline() = 0;

@@ -322,6 +322,28 @@ public:
     // Makes code the current character: an existing record for the same display code and
     // direction is reused; else a new record is appended and read from the font file.
     void OpenChar(bool newWindow, uint16_t code, int codeKind, bool vertical);
+    // ---- Character navigation (navigation/CharNavigation.cpp) ------------------------
+    // Shows the character in the window that shows it already, else opens it (in a new
+    // window or the active one); see CCharNavigation.
+    void ActivateOrOpenChar(bool newWindow, uint16_t code, int codeKind, bool vertical);
+    // The previous or next character the font has; false (after the message) when none.
+    bool FindPrevChar(bool newWindow);
+    bool FindNextChar(bool newWindow);
+    // Whether the previous or next command is enabled (gaiji mode keeps to its area).
+    bool CanFindPrevChar() const;
+    bool CanFindNextChar() const;
+    // Empties codes and appends the code of every outline view's character in codeKind
+    // (2 JIS, 3 Unicode, any other Shift-JIS), in view order.
+    void GetOpenCodes(std::vector<uint16_t> &codes, int codeKind) const;
+    // The first installed Japanese face without an EUDC link of its own (UTF-8); false,
+    // face unchanged, when there is none.
+    bool FindFaceWithoutOwnEudc(std::string &face) const;
+    // The face the gaiji picker draws with: the face the file is linked to, else one
+    // without a link of its own, else "ＭＳ Ｐゴシック" after a notice (once, unless the
+    // user keeps it). UTF-8.
+    std::string ChooseGaijiPreviewFace();
+    bool m_bNoFaceNotice = false;
+
     // Vertical metrics of a new Japanese font: every glyph advance unitsPerEm, tsb 0.
     void InitDefaultVmtx();
     // The template font of a font kind and pitch, or the gaiji template.

@@ -35,6 +35,8 @@ public:
     bool batchCopying = false;
     std::string eudcLinkFace;
     std::optional<int> activeRecord;
+    std::vector<int> viewRecords;       // the record of each outline view, in view order
+    bool shiftCtrlAlt = false;
     bool automationCall = false;
     int newFileKind = 0;
     bool newFileProportional = false;
@@ -170,6 +172,13 @@ public:
         ++newWindows;
     }
     std::optional<int> GetActiveRecordIndex() const override { return activeRecord; }
+    std::vector<int> GetOutlineViewRecords() const override { return viewRecords; }
+    void ActivateOutlineView(size_t view) override
+    {
+        events.push_back("activate view " + std::to_string(view));
+        activeRecord = viewRecords.at(view);
+    }
+    bool IsShiftCtrlAltDown() const override { return shiftCtrlAlt; }
     void RefreshActiveOutline() override { ++outlineRefreshes; }
 
     bool IsAutomationCall() const override { return automationCall; }
