@@ -21,7 +21,7 @@
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QInputDialog>
+#include "app/CollectionFontDlg.h"
 #include <QStringList>
 
 #include <memory>
@@ -113,15 +113,11 @@ bool CShellDocumentHost::PumpWaitingMessages()
 
 std::optional<int> CShellDocumentHost::ChooseCollectionMember(const std::vector<std::string> &memberNames)
 {
-    QStringList names;
-    for (const std::string &name : memberNames)
-        names.append(QString::fromStdString(name));
-    bool ok = false;
-    const QString chosen = QInputDialog::getItem(&m_frame, QString::fromUtf8("TrueType コレクション"),
-                                                 QString::fromUtf8("開くフォント(&F):"), names, 0, false, &ok);
-    if (!ok)
+    // The row, not the name: two members may share a full name (or both lack one).
+    CCollectionFontDlg dlg(memberNames, &m_frame);
+    if (dlg.exec() != QDialog::Accepted || dlg.m_nSelectedIndex < 0)
         return std::nullopt;
-    return int(names.indexOf(chosen));
+    return dlg.m_nSelectedIndex;
 }
 
 bool CShellDocumentHost::RunNewFontWizard(NewFontSettings &)

@@ -77,7 +77,8 @@ public:
     // Handles waiting events so the windows stay alive; false when the program is quitting.
     virtual bool PumpWaitingMessages() = 0;
 
-    // The collection member dialog over the members' full names; nullopt when cancelled.
+    // The collection member dialog over the members' full names (code page 932, in member
+    // order); the chosen row, or nullopt when cancelled.
     virtual std::optional<int> ChooseCollectionMember(const std::vector<std::string> &memberNames) = 0;
     // The new-font wizard, starting from settings; true (settings filled) when finished.
     virtual bool RunNewFontWizard(NewFontSettings &settings) = 0;

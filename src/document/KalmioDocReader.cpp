@@ -356,8 +356,6 @@ bool CKalmioDoc::ChooseCollectionMember(CByteFile &file)
             m_host.ShowMessage(kDamagedFontMessage);
             return false;
         }
-        for (std::string &name : names)
-            name = cp932::ToUtf8Lossy(name);    // the host shows UTF-8
         member = m_host.ChooseCollectionMember(names).value_or(-1);
         if (member >= int(names.size()))
             member = -1;

@@ -1,3 +1,4 @@
+#include "app/CollectionFontDlg.h"
 #include "app/KalmioApp.h"
 #include "app/MainFrame.h"
 #include "app/MessageBox.h"
@@ -11,9 +12,11 @@
 #include "ScriptedBoxes.h"
 
 #include <QApplication>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -204,4 +207,23 @@ TEST_F(StartedApp, WallpaperAndTemplateFaceShowUnderTheOutline)
         }
     EXPECT_GT(cyan, 100);
     EXPECT_EQ(green, 0);
+}
+
+TEST_F(StartedApp, TheCollectionDialogHandsBackTheRowChosenNotAName)
+{
+    // Two members with one full name (or two without one, both "????"): the second must
+    // still be the one that opens.
+    IDocumentHost &host = *app.DocumentHost();
+    for (int row : {1, 0}) {
+        QTimer::singleShot(0, [row] {
+            auto *dlg = qobject_cast<CCollectionFontDlg *>(QApplication::activeModalWidget());
+            ASSERT_NE(dlg, nullptr);
+            EXPECT_EQ(dlg->windowTitle(), QString::fromUtf8("ﾌｫﾝﾄの指定"));
+            dlg->findChild<QListWidget *>()->setCurrentRow(row);
+            dlg->accept();
+        });
+        EXPECT_EQ(host.ChooseCollectionMember({"", ""}), row);
+    }
+    QTimer::singleShot(0, [] { QApplication::activeModalWidget()->close(); });
+    EXPECT_EQ(host.ChooseCollectionMember({"A"}), std::nullopt);
 }

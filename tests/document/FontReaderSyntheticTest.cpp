@@ -304,7 +304,7 @@ TEST(FontReaderSynthetic, CollectionMembers)
         CMemFile file(BuildCollection({member("First", true), member("Second", true), member("", false), japanese}));
         ASSERT_TRUE(r->doc->ReadFont(file)) << testing::PrintToString(r->Messages());
         EXPECT_EQ(r->host.memberLists,
-                  (std::vector<std::vector<std::string>>{{"First", "Second", "????", "\u3042\u4E00"}}));
+                  (std::vector<std::vector<std::string>>{{"First", "Second", "????", "\x82\xA0\x88\xEA"}}));  // あ一
         EXPECT_EQ(r->doc->m_nTtcIndex, 1);
         EXPECT_EQ(r->doc->m_strFamilyE, "Second");
         EXPECT_FALSE(r->doc->m_bSavable);  // a collection, though made by the program

@@ -118,8 +118,8 @@ TEST(FontReader, CollectionMembersByDialogNameAndIndex)
         CollectionOpenOption option;
         int member;     // -1: the read fails
     };
-    // The dialog shows UTF-8; the request names a member in code page 932, as the font does.
-    const std::string thirdName = cp932::FromUtf8(names[2]).value_or("");
+    // The dialog and the request name a member in code page 932, as the font does.
+    const std::string thirdName = names[2];
     ASSERT_FALSE(thirdName.empty());
     const Case cases[] = {{thirdName, 2}, {std::string("no such face"), -1}, {1, 1}, {7, 0}, {std::monostate{}, -1}};
     for (const Case &c : cases) {
@@ -135,7 +135,7 @@ TEST(FontReader, CollectionMembersByDialogNameAndIndex)
         } else {
             EXPECT_EQ(opened->doc->m_nTtcIndex, c.member);
             EXPECT_FALSE(opened->doc->m_bSavable);
-            EXPECT_EQ(cp932::ToUtf8Lossy(opened->doc->GetMemberFullName()), names[c.member]);
+            EXPECT_EQ(opened->doc->GetMemberFullName(), names[c.member]);
         }
     }
 }
