@@ -391,11 +391,9 @@ void CKalmioDoc::ChooseFontStrings()
     auto matches = [](const NAME_RECORD &r, int platform, int language, int nameId) {
         return r.platformID == platform && (language < 0 || r.languageID == language) && r.nameID == nameId;
     };
-    auto first = [&](int platform, int language, int nameId) -> const NAME_RECORD * {
-        for (const auto &r : records)
-            if (matches(r, platform, language, nameId))
-                return &r;
-        return nullptr;
+    auto exists = [&](int platform, int language, int nameId) {
+        return std::any_of(records.begin(), records.end(),
+                           [&](const NAME_RECORD &r) { return matches(r, platform, language, nameId); });
     };
     auto last = [&](int platform, int language, int nameId) -> const NAME_RECORD * {
         const NAME_RECORD *found = nullptr;
@@ -404,36 +402,40 @@ void CKalmioDoc::ChooseFontStrings()
                 found = &r;
         return found;
     };
-    // A first-match rule fills a string only while it is still empty.
-    auto fill = [](std::string &target, const NAME_RECORD *record) {
-        if (record && target.empty())
-            target = FontString(*record, record->platformID == 3);
+    // A first-match rule takes matching records in turn while the string is still empty,
+    // so a record that converts to nothing gives way to the next.
+    auto fill = [&](std::string &target, int platform, int language, int nameId) {
+        for (const auto &r : records)
+            if (target.empty() && matches(r, platform, language, nameId))
+                target = FontString(r, r.platformID == 3);
     };
 
     std::string fullJ, fullE, version, copyrightJ, copyrightE;
-    const NAME_RECORD *japaneseFull = first(3, 1041, 4);
-    fill(fullJ, japaneseFull);
-    fill(version, first(3, 1041, 5));
-    if (const NAME_RECORD *englishFull = first(3, 1033, 4)) {
-        fill(fullE, englishFull);
-        fill(version, first(3, 1033, 5));
-    } else if (const NAME_RECORD *macFull = first(1, -1, 4)) {
-        fill(fullE, macFull);
-        fill(version, first(1, -1, 5));
-    } else {
-        fill(fullE, first(3, -1, 4));
-        fill(version, first(3, -1, 5));
+    fill(fullJ, 3, 1041, 4);
+    fill(version, 3, 1041, 5);
+    fill(fullE, 3, 1033, 4);
+    fill(version, 3, 1033, 5);
+    if (!exists(3, 1033, 4)) {
+        if (exists(1, -1, 4)) {
+            fill(fullE, 1, -1, 4);
+            fill(version, 1, -1, 5);
+        } else {
+            fill(fullE, 3, -1, 4);
+            fill(version, 3, -1, 5);
+        }
     }
     const NAME_RECORD *japaneseCopyright = last(3, 1041, 0);
-    fill(copyrightJ, japaneseCopyright);
+    if (japaneseCopyright)
+        copyrightJ = FontString(*japaneseCopyright, true);
     const NAME_RECORD *englishCopyright = last(3, 1033, 0);
     if (!englishCopyright)
         englishCopyright = last(1, -1, 0);
     if (!englishCopyright)
         englishCopyright = last(3, -1, 0);
-    fill(copyrightE, englishCopyright);
+    if (englishCopyright)
+        copyrightE = FontString(*englishCopyright, englishCopyright->platformID == 3);
 
-    m_strFamilyJ = japaneseFull ? fullJ : fullE;
+    m_strFamilyJ = exists(3, 1041, 4) ? fullJ : fullE;
     m_strFamilyE = fullE;
     m_strVersion = version;
     m_strCopyrightJ = japaneseCopyright ? copyrightJ : copyrightE;

@@ -169,6 +169,11 @@ TEST(FontReaderSynthetic, FontStringsFollowTheirRecords)
         {{{1, 0, 0, 4, {'M', 'a', 'c'}}, {1, 0, 0, 5, {'v', '2'}}, {3, 1, 1031, 4, Utf16Be("Deu")}},
          "Mac", "Mac", "", "", "v2"},
         {{{3, 1, 1031, 4, Utf16Be("Deu")}, {3, 1, 1031, 0, Utf16Be("DC")}}, "Deu", "Deu", "DC", "DC", ""},
+        // A first match that converts to nothing gives way to the next matching record.
+        {{japanese({}), japanese(Utf16Be("Jpn")), {3, 1, 1033, 4, Utf16Be("Eng")}}, "Jpn", "Eng", "", "", ""},
+        // The English version is read whether or not an English full name exists.
+        {{{1, 0, 0, 4, {'M', 'a', 'c'}}, {1, 0, 0, 5, {'v', '2'}}, {3, 1, 1033, 5, Utf16Be("E5")}},
+         "Mac", "Mac", "", "", "E5"},
         // Strings end at their first zero byte and keep at most 511 bytes, whole characters.
         {{{1, 0, 0, 4, {'a', 0, 'b'}}}, "a", "a", "", "", ""},
         {{{1, 0, 0, 4, std::vector<uint8_t>(600, 'A')}}, a511, a511, "", "", ""},
