@@ -112,8 +112,9 @@ void ChordLengthParams(int sampleCount, const CShortPoint *samples, double *para
     if (sampleCount < 2)
         return;
     auto chord = [&](int i) {
-        int32_t dx = samples[i].x - samples[i - 1].x;
-        int32_t dy = samples[i].y - samples[i - 1].y;
+        // A difference reaches 65535, whose square does not fit 32 bits.
+        const int64_t dx = samples[i].x - samples[i - 1].x;
+        const int64_t dy = samples[i].y - samples[i - 1].y;
         return std::sqrt(double(dx * dx + dy * dy));
     };
     double total = 0;
@@ -124,6 +125,18 @@ void ChordLengthParams(int sampleCount, const CShortPoint *samples, double *para
         run += chord(i);
         params[i] = total > 0 ? run / total : 0;
     }
+}
+
+void MultiplyMatrixPoints(const double *a, int rows, int inner, const CShortPoint *points,
+                          CDblPoint *product)
+{
+    MultiplyPoints(a, rows, inner, points, product);
+}
+
+void MultiplyMatrixPointsDbl(const double *a, int rows, int inner, const CDblPoint *points,
+                             CDblPoint *product)
+{
+    MultiplyPoints(a, rows, inner, points, product);
 }
 
 void BSplineBasis(int order, double u, int k, const int *knots, double *values)

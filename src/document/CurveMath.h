@@ -53,6 +53,11 @@ void BSplineBasis(int order, double u, int k, const int *knots, double *values);
 void TransposeMatrix(int rows, int cols, const double *a, double *aT);
 void MultiplyMatrix(const double *a, int rowsA, int inner, const double *b, int colsB,
                     double *product);
+// A matrix (row stride kFitStride) times a list of points: one double point per row.
+void MultiplyMatrixPoints(const double *a, int rows, int inner, const CShortPoint *points,
+                          CDblPoint *product);
+void MultiplyMatrixPointsDbl(const double *a, int rows, int inner, const CDblPoint *points,
+                             CDblPoint *product);
 // Gauss-Jordan in place, no pivot search: a zero pivot gives non-finite values.
 void InvertMatrix(int n, double *a);
 // Matrix times points, rounded half away from zero to saturated 16-bit points.

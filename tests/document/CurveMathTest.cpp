@@ -72,6 +72,30 @@ TEST(BSpline, ChordLengthParametersEndAtExactlyOne)
     CShortPoint same[] = {{7, 7}, {7, 7}, {7, 7}};
     ChordLengthParams(3, same, params);
     EXPECT_EQ(params[2], 0) << "no division by a zero length";
+
+    // Differences of 65535, whose squares do not fit 32 bits.
+    CShortPoint wide[] = {{-32768, 0}, {32767, 0}, {32767, 10}};
+    ChordLengthParams(3, wide, params);
+    EXPECT_DOUBLE_EQ(params[1], 65535.0 / 65545);
+    EXPECT_EQ(params[2], 1.0);
+}
+
+TEST(Matrix, TimesShortAndDoublePoints)
+{
+    CFitMatrix a{};
+    a[0] = 1, a[1] = 2;                             // row 0: p0 + 2 p1
+    a[kFitStride] = 0.5, a[kFitStride + 1] = -1;    // row 1: p0 / 2 - p1
+    const CShortPoint s[] = {{32767, -32768}, {10, 20}};
+    const CDblPoint d[] = {{32767, -32768}, {10, 20}};
+    CDblPoint fromShort[2], fromDouble[2];
+    MultiplyMatrixPoints(a, 2, 2, s, fromShort);
+    MultiplyMatrixPointsDbl(a, 2, 2, d, fromDouble);
+    for (const CDblPoint *p : {fromShort, fromDouble}) {
+        EXPECT_DOUBLE_EQ(p[0].x, 32787);
+        EXPECT_DOUBLE_EQ(p[0].y, -32728);
+        EXPECT_DOUBLE_EQ(p[1].x, 16373.5);
+        EXPECT_DOUBLE_EQ(p[1].y, -16404);
+    }
 }
 
 TEST(Matrix, InversionWithoutPivotSearch)
