@@ -136,8 +136,9 @@ void CKalmioApp::StartLog(bool requested)
 
 bool CKalmioApp::InitInstance(const QStringList &arguments)
 {
-    // 1-3: settings are ready on first use; the log switch.
-    StartLog(arguments.contains(QStringLiteral("--log")));
+    // 1-3: settings are ready on first use; the log, when Shift and Ctrl are held (or
+    // KALMIO_LOG=1, where the session cannot report held keys: Wayland, a script).
+    StartLog(qEnvironmentVariableIntValue("KALMIO_LOG") == 1);
 
     // 4-6: the platform facts are fixed members; the recent-file list.
     m_pRecentFiles->ReadList([this](const QString &name, QString &value) {

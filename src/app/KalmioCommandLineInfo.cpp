@@ -12,8 +12,6 @@ void CKalmioCommandLineInfo::ParseParam(const QString &param)
         if (name == QLatin1String("KalmioGaiji"))
             return void(m_bGaiji = true);
     }
-    if (param == QLatin1String("--log"))
-        return void(m_bLog = true);
     if (param.isEmpty())
         return;
     if (m_strFileName.isEmpty())

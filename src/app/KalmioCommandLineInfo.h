@@ -4,9 +4,8 @@
 #include <QStringList>
 
 // The command line: the program's own switches "/KalmioNewFile", "/KalmioFileCopy" and
-// "/KalmioGaiji" (also written with "-"), matched case-sensitively, and "--log", which
-// does what holding Shift and Ctrl at start does where the session cannot tell. Every
-// other argument is a file path, so "/home/u/a.ttf" opens a file.
+// "/KalmioGaiji" (also written with "-"), matched case-sensitively. Every other argument
+// is a file path, so "/home/u/a.ttf" and even "--log" open a file.
 class CKalmioCommandLineInfo
 {
 public:
@@ -22,7 +21,6 @@ public:
     bool m_bNewFile = false;
     bool m_bFileCopy = false;
     bool m_bGaiji = false;
-    bool m_bLog = false;
     ShellCommand m_nShellCommand = FileNew;
     QString m_strFileName;
     QStringList m_aMoreFileNames;

@@ -30,7 +30,8 @@ TEST(CommandLine, OwnSwitchesExactlyEverythingElseAFile)
         {{"/kalmionewfile"}, C::FileOpen, false, false, false, "/kalmionewfile"}, // a file that is missing
         {{"/home/u/a.ttf"}, C::FileOpen, false, false, false, "/home/u/a.ttf"},
         {{"/KalmioFileCopy", "-KalmioGaiji"}, C::FileNothing, false, true, true, ""},
-        {{"--log", "b.tte", "c.ttf"}, C::FileOpen, false, false, false, "b.tte"},
+        {{"b.tte", "c.ttf"}, C::FileOpen, false, false, false, "b.tte"},
+        {{"--log"}, C::FileOpen, false, false, false, "--log"},
     };
     for (const Case &c : cases)
     {
@@ -43,8 +44,7 @@ TEST(CommandLine, OwnSwitchesExactlyEverythingElseAFile)
         EXPECT_EQ(info.m_strFileName, QString::fromUtf8(c.file));
     }
     CKalmioCommandLineInfo more;
-    more.Parse({"--log", "b.tte", "c.ttf"});
-    EXPECT_TRUE(more.m_bLog);
+    more.Parse({"b.tte", "c.ttf"});
     EXPECT_EQ(more.m_aMoreFileNames, QStringList{"c.ttf"});
 }
 
@@ -72,7 +72,10 @@ TEST(Startup, FileCopyWinsOverGaijiAndTheLogStartsEmpty)
         std::vector<int> posted;
         app.OnCommand(cmd::ID_BATCH_COPY, [&] { posted.push_back(cmd::ID_BATCH_COPY); });
         app.OnCommand(cmd::ID_CREATE_GAIJI, [&] { posted.push_back(cmd::ID_CREATE_GAIJI); });
-        ASSERT_TRUE(app.InitInstance({"--log", "/KalmioFileCopy", "/KalmioGaiji"}));
+        // Shift and Ctrl cannot be held in a test; the environment stands in for them.
+        qputenv("KALMIO_LOG", "1");
+        ASSERT_TRUE(app.InitInstance({"/KalmioFileCopy", "/KalmioGaiji"}));
+        qunsetenv("KALMIO_LOG");
         EXPECT_TRUE(app.m_bLogging);
         EXPECT_EQ(app.m_strLogPath, logPath);
         EXPECT_EQ(QFileInfo(logPath).size(), 0);
