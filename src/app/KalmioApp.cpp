@@ -410,7 +410,9 @@ void CKalmioApp::OpenCharacterWindow(int record)
                     shown.m_nAdvanceWidth = now.m_nAdvanceWidth;
                     child->EditView()->InvalidateAll();
                 });
-    window->showMaximized();
+    // At the frame's own size; the MDI area maximises it when the active window is.
+    window->resize(CChildFrame::kInitialSize);
+    window->show();
     child->EditView()->SetViewGlyph(record);
     showCode();
 }

@@ -14,6 +14,8 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QMenu>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QSplitter>
 #include <QToolButton>
@@ -131,7 +133,7 @@ CChildFrame::CChildFrame(IOutlineViewSource &source, Services services, QWidget 
       m_pSplitter(new QSplitter(Qt::Horizontal, this)), m_pTable(new CGridView(m_pSplitter)),
       m_pView(new CKalmioView(source, m_pSplitter))
 {
-    resize(380, 404);
+    resize(kInitialSize);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -326,7 +328,13 @@ void CChildFrame::SetTemplateFace(const QString &face)
     document->m_strTemplateFace = face.toStdString();
     document->m_bTemplateFont = true;
     m_pView->State().m_bShowTemplate = true;
-    m_pView->InvalidateAll();
+    // Every window of the document repaints, as after any change of the document.
+    auto *window = qobject_cast<QMdiSubWindow *>(parentWidget());
+    if (!window || !window->mdiArea())
+        return m_pView->InvalidateAll();
+    for (QMdiSubWindow *other : window->mdiArea()->subWindowList())
+        if (auto *frame = qobject_cast<CChildFrame *>(other->widget()); frame && frame->m_source.Document() == document)
+            frame->EditView()->InvalidateAll();
 }
 
 void CChildFrame::Toggle(bool &flag)

@@ -52,6 +52,8 @@ public:
     std::vector<CCommandTarget *> RoutingTargets() override;
     QWidget *GetEditView() override;
     CKalmioView *EditView() const { return m_pView; }
+    // A new character window's size, frame included, unless the MDI area maximises it.
+    static constexpr QSize kInitialSize{380, 404};
     CGridView *PointTable() const { return m_pTable; }
     CCharCodeBar *CodeBar() const { return m_pCodeBar; }
 

@@ -283,6 +283,33 @@ TEST_F(FileCommands, AnotherWindowShowsTheCharacterAndOnlyTheLastOneAsks)
     ASSERT_NE(app.FontDocument(), nullptr);
 }
 
+TEST_F(FileCommands, ANewWindowTakesTheFrameSizeAndTheTemplateFaceRepaintsEveryWindow)
+{
+    Open(fontPath);
+    ASSERT_TRUE(Send(ID_WINDOW_NEW));
+    const QList<QMdiSubWindow *> windows = app.MainFrame()->MdiArea()->subWindowList();
+    ASSERT_EQ(windows.size(), 2);
+    for (QMdiSubWindow *window : windows) {
+        EXPECT_FALSE(window->isMaximized());
+        EXPECT_EQ(window->size(), CChildFrame::kInitialSize);
+    }
+
+    // The face is chosen in one window; the other, not active, repaints too.
+    auto *first = qobject_cast<CChildFrame *>(windows[0]->widget());
+    auto *second = qobject_cast<CChildFrame *>(windows[1]->widget());
+    ASSERT_TRUE(first && second);
+    Idle();
+    QSignalSpy repainted(first->EditView(), &CKalmioView::invalidated);
+    second->SetTemplateFace(QStringLiteral("IPAGothic"));
+    EXPECT_GE(repainted.count(), 1);
+
+    // While the active window is maximised, a new one opens maximised as well.
+    windows[1]->showMaximized();
+    ASSERT_TRUE(Send(ID_WINDOW_NEW));
+    EXPECT_TRUE(app.MainFrame()->MdiArea()->activeSubWindow()->isMaximized());
+    answer = IDNO;
+}
+
 TEST_F(FileCommands, AnotherWindowWithoutAFontIsTheCommandFailure)
 {
     app.MainFrame()->OpenNewWindow();
