@@ -23,14 +23,20 @@ void CKalmioDialog::DoDataExchange(CDataExchange &) {}
 
 bool CKalmioDialog::UpdateData(bool saveAndValidate)
 {
+    return RunDataExchange([this](CDataExchange &dx) { DoDataExchange(dx); }, saveAndValidate, this);
+}
+
+bool CKalmioDialog::RunDataExchange(const std::function<void(CDataExchange &)> &exchange, bool saveAndValidate,
+                                    QWidget *parent)
+{
     CDataExchange dx(saveAndValidate);
     try
     {
-        DoDataExchange(dx);
+        exchange(dx);
     }
     catch (const CDataExchangeFailed &)
     {
-        KalmioMessageBox(dx.FailedMessage(), MB_OK | MB_ICONEXCLAMATION, this);
+        KalmioMessageBox(dx.FailedMessage(), MB_OK | MB_ICONEXCLAMATION, parent);
         if (QWidget *control = dx.FailedControl())
         {
             control->setFocus(Qt::OtherFocusReason);
@@ -58,7 +64,7 @@ void CKalmioDialog::setVisible(bool visible)
     // The caption's help button must be chosen before the window appears: changing
     // the flags of a shown window hides it again.
     if (visible && !m_bInitialised)
-        setWindowFlag(Qt::WindowContextHelpButtonHint, !GetHelpIDs().empty());
+        setWindowFlag(Qt::WindowContextHelpButtonHint, HasContextHelp());
     QDialog::setVisible(visible);
 }
 
@@ -90,9 +96,9 @@ int CKalmioDialog::ControlId(const QWidget *control)
     return 0;
 }
 
-QWidget *CKalmioDialog::Control(int id) const
+QWidget *CKalmioDialog::FindControl(const QWidget *root, int id)
 {
-    for (QWidget *w : findChildren<QWidget *>())
+    for (QWidget *w : root->findChildren<QWidget *>())
         if (w->property(kControlIdProperty).toInt() == id)
             return w;
     return nullptr;
@@ -103,19 +109,19 @@ QPushButton *CKalmioDialog::MakeHelpButton()
     auto *button = new QPushButton(QString::fromUtf8("ﾍﾙﾌﾟ(&H)"), this);
     SetControlId(button, int(kHelpButtonId));
     button->setAutoDefault(false);
-    connect(button, &QPushButton::clicked, this, [this] { CHelpService::Instance().ShowPage(m_nDialogId, this); });
+    connect(button, &QPushButton::clicked, this, [this] { CHelpService::Instance().ShowPage(HelpPageId(), this); });
     return button;
 }
 
 uint32_t CKalmioDialog::TopicOf(const QWidget *control) const
 {
     const int id = ControlId(control);
-    return id ? FindHelpTopic(GetHelpIDs(), uint32_t(id)) : 0;
+    return id ? FindHelpTopic(HelpIDsFor(control), uint32_t(id)) : 0;
 }
 
 void CKalmioDialog::AskHelp(QWidget *control)
 {
-    if (GetHelpIDs().empty() || !control)
+    if (!control || HelpIDsFor(control).empty())
         return;
     const uint32_t topic = TopicOf(control);
     // A control marked without help shows nothing; one the table does not list gets
@@ -142,7 +148,7 @@ void CKalmioDialog::childEvent(QChildEvent *event)
 bool CKalmioDialog::eventFilter(QObject *watched, QEvent *event)
 {
     auto *widget = qobject_cast<QWidget *>(watched);
-    if (!widget || GetHelpIDs().empty())
+    if (!widget || HelpIDsFor(widget).empty())
         return QDialog::eventFilter(watched, event);
     switch (event->type())
     {

@@ -6,6 +6,8 @@
 #include "app/Notices.h"
 #include "app/NumEdit.h"
 #include "app/PaletteToolBar.h"
+#include "app/PropertySheet.h"
+#include "app/SpinButtonCtrl.h"
 #include "app/StaticLink.h"
 
 #include "ScriptedBoxes.h"
@@ -18,6 +20,7 @@
 #include <QGroupBox>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -168,6 +171,162 @@ TEST(ContextHelp, EveryTableTopicHasItsTextInTheInstalledPages)
         }
     }
     EXPECT_TRUE(CHelpService::TopicText(99999).isEmpty());
+}
+
+namespace {
+
+// A page with a number 1..100 and its arrows; it counts what the sheet asked of it.
+class NumberPage : public CPropertyPage
+{
+public:
+    NumberPage() : CPropertyPage(194, QStringLiteral("number"))
+    {
+        auto *layout = new QVBoxLayout(this);
+        edit = new CNumEdit(this);
+        spin = new CSpinButtonCtrl(this);
+        spin->SetBuddy(edit);
+        spin->SetRange(1, 100);
+        CKalmioDialog::SetControlId(edit, 1072);
+        layout->addWidget(MakeSpinField(edit, spin));
+        connect(edit, &QLineEdit::textEdited, this, [this] { SetModified(); });
+        connect(spin, &CSpinButtonCtrl::stepped, this, [this] { SetModified(); });
+    }
+    std::span<const HelpIdPair> GetHelpIDs() const override { return FindHelpTable("CGridPage")->pairs; }
+    void DoDataExchange(CDataExchange &dx) override
+    {
+        DDX_Text(dx, edit, m_value);
+        DDV_MinMaxUInt(dx, m_value, 1, 100);
+    }
+    void OnInitDialog() override { ++inits; CPropertyPage::OnInitDialog(); }
+    bool OnApply() override { ++applies; return CPropertyPage::OnApply(); }
+    void OnCancel() override { ++cancels; }
+
+    unsigned m_value = 4;
+    CNumEdit *edit;
+    CSpinButtonCtrl *spin;
+    int inits = 0, applies = 0, cancels = 0;
+};
+
+struct TwoPageSheet
+{
+    TwoPageSheet(int start = 0) : sheet(QStringLiteral("sheet"), nullptr, start)
+    {
+        sheet.AddPage(first = new NumberPage);
+        sheet.AddPage(second = new NumberPage);
+    }
+    CPropertySheet sheet;
+    NumberPage *first, *second;
+};
+
+} // namespace
+
+TEST(PropertySheet, ALeftPageMustAgreeAndOkAppliesEveryPageOnce)
+{
+    ScriptedBoxes boxes;
+    TwoPageSheet s;
+    s.sheet.show();
+    EXPECT_EQ(s.first->inits, 1);
+    EXPECT_EQ(s.second->inits, 0) << "a page is set up when it is first shown";
+    EXPECT_EQ(s.first->edit->text(), QStringLiteral("4"));
+    EXPECT_FALSE(s.sheet.ApplyButton()->isEnabled());
+
+    for (const char *bad : {"0", "101", "abc"})
+    {
+        s.first->edit->setText(QString::fromUtf8(bad));
+        s.sheet.Tabs()->setCurrentIndex(1);
+        EXPECT_EQ(s.sheet.GetActiveIndex(), 0) << bad;
+        s.sheet.accept();
+        EXPECT_TRUE(s.sheet.isVisible()) << bad;
+    }
+    EXPECT_EQ(boxes.Texts(), (std::vector<QString>{
+                                 QString::fromUtf8("1 から 100 までの整数を入力してください。"),
+                                 QString::fromUtf8("1 から 100 までの整数を入力してください。"),
+                                 QString::fromUtf8("1 から 100 までの整数を入力してください。"),
+                                 QString::fromUtf8("1 から 100 までの整数を入力してください。"),
+                                 QString::fromUtf8("正の整数を入力してください。"),
+                                 QString::fromUtf8("正の整数を入力してください。")}));
+    EXPECT_EQ(s.first->applies + s.second->applies, 0);
+
+    // A user's edit lights Apply; Apply applies both pages, the one never shown too.
+    s.first->edit->clear();
+    QTest::keyClicks(s.first->edit, QStringLiteral("100"));
+    EXPECT_TRUE(s.sheet.ApplyButton()->isEnabled());
+    QTest::mouseClick(s.sheet.ApplyButton(), Qt::LeftButton);
+    EXPECT_EQ(s.first->m_value, 100u);
+    EXPECT_EQ(s.first->applies, 1);
+    EXPECT_EQ(s.second->applies, 1);
+    EXPECT_FALSE(s.sheet.ApplyButton()->isEnabled());
+    EXPECT_EQ(s.second->inits, 0);
+
+    s.sheet.accept();
+    EXPECT_EQ(s.sheet.result(), QDialog::Accepted);
+    EXPECT_EQ(s.first->applies, 2);
+    EXPECT_EQ(s.second->applies, 2);
+
+    // The next run starts afresh from the fields, on the start page chosen.
+    s.first->m_value = 7;
+    s.sheet.SetStartPage(1);
+    s.sheet.show();
+    EXPECT_EQ(s.sheet.GetActiveIndex(), 1);
+    EXPECT_EQ(s.second->inits, 1);
+    EXPECT_FALSE(s.sheet.ApplyButton()->isEnabled());
+    s.sheet.Tabs()->setCurrentIndex(0);
+    EXPECT_EQ(s.first->edit->text(), QStringLiteral("7"));
+    s.sheet.reject();
+    EXPECT_EQ(s.first->cancels, 1);
+    EXPECT_EQ(s.second->cancels, 1);
+}
+
+TEST(PropertySheet, HelpAnswersWithThePageOfTheControl)
+{
+    RecordingHelp help;
+    TwoPageSheet s(1);
+    s.sheet.RemovePage(0);
+    EXPECT_EQ(s.sheet.GetPageCount(), 1);
+    s.sheet.show();
+    s.sheet.activateWindow();
+    s.second->edit->setFocus();
+    QTest::keyClick(s.second->edit, Qt::Key_F1);
+    ASSERT_EQ(help.topics.size(), 1u);
+    EXPECT_EQ(help.topics[0].first, 502u);
+    auto *helpButton = qobject_cast<QPushButton *>(s.sheet.Control(int(kHelpButtonId)));
+    ASSERT_TRUE(helpButton);
+    QTest::mouseClick(helpButton, Qt::LeftButton);
+    EXPECT_EQ(help.pages, std::vector<int>{194});
+    EXPECT_TRUE(s.sheet.windowFlags() & Qt::WindowContextHelpButtonHint);
+}
+
+TEST(SpinButtonCtrl, StepsInsideTheRangeAndLeavesTypedValuesToTheExchange)
+{
+    CNumEdit edit;
+    CSpinButtonCtrl spin;
+    spin.SetBuddy(&edit);
+    spin.SetRange(100, 1); // a reversed pair is put in order
+    struct Case { const char *text; int delta; const char *after; };
+    const Case cases[] = {
+        {"50", 1, "51"}, {"50", -1, "49"}, {"100", 1, "100"}, {"1", -1, "1"},
+        {"150", -1, "100"}, {"-7", 1, "1"}, // typed beyond the range: back at its nearer end
+        {"abc", 1, "2"},                     // not a number: from the last position (1)
+    };
+    for (const Case &c : cases)
+    {
+        edit.setText(QString::fromUtf8(c.text));
+        spin.Step(c.delta);
+        EXPECT_EQ(edit.text(), QString::fromUtf8(c.after)) << c.text << " " << c.delta;
+    }
+    // Typing is not limited; Up and Down in the field step, and the arrows do.
+    edit.clear();
+    QTest::keyClicks(&edit, QStringLiteral("500"));
+    EXPECT_EQ(edit.text(), QStringLiteral("500"));
+    edit.setText(QStringLiteral("10"));
+    QTest::keyClick(&edit, Qt::Key_Up);
+    EXPECT_EQ(edit.text(), QStringLiteral("11"));
+    QTest::keyClick(&edit, Qt::Key_Down);
+    QTest::keyClick(&edit, Qt::Key_Down);
+    EXPECT_EQ(edit.text(), QStringLiteral("9"));
+    QTest::mouseClick(spin.UpButton(), Qt::LeftButton);
+    EXPECT_EQ(edit.text(), QStringLiteral("10"));
+    EXPECT_EQ(spin.GetPos(), 10);
 }
 
 TEST(NumEdit, OnlyDigitsAndSignsAreTyped)
