@@ -5,6 +5,7 @@
 #include "app/CommandIds.h"
 #include "app/MessageBox.h"
 #include "app/DesktopIntegration.h"
+#include "app/FilterCommands.h"
 #include "app/FontWindowEditing.h"
 #include "app/FontDocumentViewSource.h"
 #include "app/InstanceBus.h"
@@ -159,7 +160,9 @@ bool CKalmioApp::InitInstance(const QStringList &arguments)
     m_pFontTemplate = m_templates.back().get();
     m_templates.push_back(std::make_unique<CDocTemplate>(106, QString::fromUtf8(kBitmapDocString)));
 
-    // 9: the filter and user-tool lists are filled by their discovery.
+    // 9: the filter and user-tool lists.
+    LoadFilters();
+    LoadUserTools();
 
     // 10: the main frame.
     m_pMainWnd = new CMainFrame(this);
@@ -358,6 +361,7 @@ void CKalmioApp::RegisterDocumentCommands(CKalmioDoc &document)
     // The font-data check item does nothing; it shows only for fonts that may be saved.
     document.OnCommand(ID_FONT_DATA_CHECK, [] {}, [&document](CCmdUI &ui) { ui.Enable(document.m_bSavable); });
     document.OnCommand(ID_FILE_CLOSE, [this] { OnFileClose(); });
+    RegisterFilterCommands(document, m_aFilters, *m_pMainWnd->MdiArea(), *m_pMainWnd);
 }
 
 void CKalmioApp::OpenCharacterWindow(int record)

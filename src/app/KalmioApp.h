@@ -94,6 +94,10 @@ public:
     QVariant m_varOpenOption;
 
 private:
+    // Start-up's discovery (KalmioAppDiscovery.cpp): the glyph filters of the program's
+    // Filter folder and the user tools of "tool.csv".
+    void LoadFilters();
+    void LoadUserTools();
     void StartLog(bool requested);
     void RegisterCommands();
     void OnQueryEndSession(QSessionManager &manager);

@@ -6,12 +6,14 @@
 #include "app/Notices.h"
 #include "app/WindowHelpers.h"
 #include "document/KalmioDoc.h"
+#include "document/OutlineSelection.h"
 #include "platform/Cp932.h"
 #include "platform/EudcLinks.h"
 #include "platform/InstalledFonts.h"
 #include "platform/Process.h"
 #include "platform/ProgramFiles.h"
 #include "views/ChildFrame.h"
+#include "views/GridView.h"
 #include "views/KalmioView.h"
 
 #include <QApplication>
@@ -195,16 +197,30 @@ void CShellDocumentHost::CloseCharList()
 
 void CShellDocumentHost::OpenNewWindow() { m_frame.OpenNewWindow(); }
 
-std::optional<int> CShellDocumentHost::GetActiveRecordIndex() const
+CChildFrame *CShellDocumentHost::ActiveChildFrame() const
 {
     QMdiSubWindow *child = m_frame.MdiArea() ? m_frame.MdiArea()->activeSubWindow() : nullptr;
-    auto *frame = child ? dynamic_cast<CChildFrame *>(child->widget()) : nullptr;
+    return child ? dynamic_cast<CChildFrame *>(child->widget()) : nullptr;
+}
+
+std::optional<int> CShellDocumentHost::GetActiveRecordIndex() const
+{
+    CChildFrame *frame = ActiveChildFrame();
     if (!frame)
         return std::nullopt;
     return frame->EditView()->State().m_nEditRecord;
 }
 
-void CShellDocumentHost::RefreshActiveOutline() {}
+void CShellDocumentHost::RefreshActiveOutline()
+{
+    CChildFrame *frame = ActiveChildFrame();
+    if (!frame)
+        return;
+    if (CGlyphEditState *record = frame->EditView()->Record())
+        COutlineSelection(*record).RecalcSelectionBox();
+    frame->EditView()->InvalidateAll();
+    frame->PointTable()->UpdateScrollBar();
+}
 
 namespace {
 

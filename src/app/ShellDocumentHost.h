@@ -2,6 +2,7 @@
 
 #include "document/DocumentHost.h"
 
+class CChildFrame;
 class CMainFrame;
 
 // The font document's host in the running program: message boxes and notices as modal
@@ -62,6 +63,9 @@ public:
     int WaitCursorDepth() const { return m_nWaitCursor; }
 
 private:
+    // The character window that is active, or null.
+    CChildFrame *ActiveChildFrame() const;
+
     CMainFrame &m_frame;
     int m_nWaitCursor = 0;
 };

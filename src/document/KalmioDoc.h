@@ -18,6 +18,7 @@
 #include "document/tables/VheaTable.h"
 
 #include <array>
+#include <filesystem>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -45,6 +46,7 @@ struct GLYPH_HEADER {
 //   KalmioDocReader.cpp    reading a font file into the table model, the table writers
 //   KalmioDocCmap.cpp      cmap lookups, font and code kinds, code conversion
 //   KalmioDocGlyph.cpp     glyph outlines and the metrics accessors
+//   filter/KalmioDocFilter.cpp  running a glyph filter plug-in over the active character
 // (the font writer and the editing commands add theirs).
 class CKalmioDoc : public CDocument {
 public:
@@ -299,6 +301,19 @@ public:
     int m_nPointLimit[4] = {-1024, 4096, -1024, 2048};  // x min, x max, y min, y max
     bool m_bNoBoundsWarning = false;
     bool m_bSaveAborted = false;                    // the gaiji range stopped the last save
+
+    // ---- Glyph filters (filter/KalmioDocFilter.cpp) -----------------------------------
+    static constexpr const char *kFilterOutputRefusedMessage =
+        "フィルタの出力が正しくないため、文字を変更できませんでした。";
+    static constexpr const char *kFilterOpenContourMessage =
+        "閉じていない輪郭があるため、フィルタを適用できません。";
+    // Runs the plug-in at library (absolute path) over the active character, with one
+    // undo entry; true when the outline changed. Refused with a message while a contour
+    // is open and when the output is malformed; a failure the plug-in reports shows its
+    // text. A library that cannot be loaded changes nothing and says nothing.
+    bool ApplyFilter(const std::filesystem::path &library);
+    // The position, among the filters with a settings dialog, chosen last for settings.
+    int m_nFilterSettingsChoice = 0;
 
     // ---- Life of the document (KalmioDocLifecycle.cpp) ---------------------------------
     // New font from a template (batch copy, quiet or wizard values); false when this

@@ -7,6 +7,7 @@
 #include "views/ChildFrame.h"
 #include "views/KalmioView.h"
 
+#include "FontWindowTest.h"
 #include "ScriptedBoxes.h"
 
 #include <QApplication>
@@ -23,26 +24,9 @@
 
 namespace {
 
-class PointEditingWindow : public ::testing::Test {
+class PointEditingWindow : public FontWindowTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(app.InitInstance({}));
-        app.MainFrame()->show();
-        app.OpenFontFile(QStringLiteral("/usr/share/fonts/truetype/konatu/Konatu.ttf"));
-        ASSERT_NE(app.FontDocument(), nullptr);
-        QApplication::processEvents();
-        QMdiSubWindow *child = app.MainFrame()->MdiArea()->activeSubWindow();
-        frame = child ? dynamic_cast<CChildFrame *>(child->widget()) : nullptr;
-        ASSERT_NE(frame, nullptr);
-    }
-    void TearDown() override
-    {
-        app.MainFrame()->hide();
-        app.ExitInstance();
-    }
-    CGlyphEditState &Record() { return *frame->EditView()->Record(); }
-    bool Enabled(int id) { return app.MainFrame()->Router()->Update(id).m_bEnabled; }
+    QString FontPath() const override { return QStringLiteral("/usr/share/fonts/truetype/konatu/Konatu.ttf"); }
     void Mouse(QEvent::Type type, QPoint device, Qt::MouseButtons buttons)
     {
         QWidget *viewport = frame->EditView()->viewport();
@@ -51,9 +35,7 @@ protected:
         QApplication::sendEvent(viewport, &event);
     }
 
-    CKalmioApp app;
     ScriptedBoxes unexpected;  // every box the program shows, answered with OK
-    CChildFrame *frame = nullptr;
 };
 
 } // namespace
@@ -161,7 +143,6 @@ TEST_F(PointEditingWindow, ZoomInChoosesTheZoomToolAndZoomOutLeavesIt)
 
 TEST_F(PointEditingWindow, ActivatingTheWindowListsTheFiltersAndTools)
 {
-    app.m_aFilters.push_back({QStringLiteral("EDGE"), 32951, QStringLiteral("/nowhere/EDGE.so"), false});
     app.m_aTools.push_back({QStringLiteral("Viewer"), 33030, QStringLiteral("true"), QString()});
     QMdiArea *area = app.MainFrame()->MdiArea();
     QMdiSubWindow *child = area->activeSubWindow();
@@ -176,9 +157,14 @@ TEST_F(PointEditingWindow, ActivatingTheWindowListsTheFiltersAndTools)
     };
     QMenu *filters = menuStartingWith(33006);
     ASSERT_NE(filters, nullptr);
-    ASSERT_EQ(filters->actions().size(), 3);
-    EXPECT_EQ(CCommandRouter::CommandId(filters->actions()[2]), 32951);
-    EXPECT_EQ(filters->actions()[2]->text(), QStringLiteral("EDGE"));
+    // The delivered plug-ins of the program's Filter folder, in the order of their names'
+    // code page 932 bytes: the ids that saved toolbars hold.
+    ASSERT_EQ(filters->actions().size(), 5);
+    const char *const names[] = {"角立て", "細字", "太字"};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(CCommandRouter::CommandId(filters->actions()[2 + i]), 32951 + i);
+        EXPECT_EQ(filters->actions()[2 + i]->text(), QString::fromUtf8(names[i]));
+    }
     QMenu *tools = menuStartingWith(32847);
     ASSERT_NE(tools, nullptr);
     ASSERT_EQ(tools->actions().size(), 7);
