@@ -54,15 +54,19 @@ void CKalmioDoc::OpenChar(bool newWindow, uint16_t code, int codeKind, bool vert
                 return;
             }
             m_bGlyphHasInstructions = false;
+            bool wellFormed = false;
             try {
-                ReadGlyph(record, code, codeKind, vertical, *file, 0);
+                wellFormed = ReadGlyph(record, code, codeKind, vertical, *file, 0);
             } catch (const CFileException &e) {
                 ReportFileReadError(m_host, e);
                 return;
             }
             if (m_bGlyphHasInstructions && !m_bInstructionNoticeOff && !m_bQuiet)
                 m_bInstructionNoticeOff = m_host.ShowNotice(NoticeKind::UnsupportedGlyph);
-            topBase = m_glyph_header.yMax;
+            // A malformed glyph reads as an empty outline and keeps the ascent as its base,
+            // not the damaged header's yMax.
+            if (wellFormed)
+                topBase = m_glyph_header.yMax;
         }
         SetupCharMetrics(record, code, codeKind, vertical, topBase, GetAdvanceWidth(glyph));
         record.ResetUndo();

@@ -4,6 +4,7 @@
 #include "document/OwnFont.h"
 #include "support/SyntheticFont.h"
 #include "support/RecordingHost.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -358,6 +359,36 @@ TEST(FontReaderSynthetic, MalformedFirstGlyphStillOpensTheFont)
     EXPECT_TRUE(r->ok);
     EXPECT_EQ(r->Messages(), std::vector<std::string>{CKalmioDoc::kDamagedFontMessage});
     EXPECT_TRUE(r->doc->m_aEditRecord[0].m_charData.m_aPoints.empty());
+}
+
+TEST(FontReaderSynthetic, AMalformedCharacterOpensOnTheAscentNotOnItsDamagedHeader)
+{
+    // A header that claims a top of 5000, then end points that decrease.
+    CBytes damaged;
+    damaged.S16(2).S16(0).S16(0).S16(9).S16(5000).U16(3).U16(2).U16(0);
+    FontOptions o = SupportedFont();
+    o.glyphs.push_back(damaged);
+    o.cmap = {{3, 1, CmapFormat4({{0x3042, 1}, {0x41, 2}, {0x42, 3}})}};
+    SyntheticFont font = MakeFont(o);
+    CBytes vhea, vmtx;
+    vhea.U32(0x00011000).Zeros(30).U16(4);
+    for (int g = 0; g < 4; ++g)
+        vmtx.U16(1000).S16(100);
+    font.Set("vhea", vhea);
+    font.Set("vmtx", vmtx);
+    const std::vector<uint8_t> bytes = font.Build();
+    CTempFolder folder;
+    WriteBytes(folder.File("damaged.ttf"), std::string(bytes.begin(), bytes.end()));
+
+    auto r = ReadBytes(bytes);
+    ASSERT_TRUE(r->ok);
+    r->doc->m_strFontPath = folder.File("damaged.ttf");
+    r->doc->OpenChar(false, 0x42, CODE_UNICODE, false);
+    const CCharData &opened = r->doc->m_aEditRecord[size_t(r->doc->m_nCurRecord)].m_charData;
+    EXPECT_EQ(opened.m_wCode, 0x42);
+    EXPECT_TRUE(opened.m_aPoints.empty());
+    EXPECT_EQ(opened.m_nTopLine, r->doc->m_nAscent + 100);
+    EXPECT_EQ(r->Messages(), std::vector<std::string>{CKalmioDoc::kDamagedFontMessage});
 }
 
 }  // namespace
