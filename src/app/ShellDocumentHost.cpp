@@ -174,6 +174,13 @@ void CShellDocumentHost::RefreshCharList()
         m_frame.m_pCharListWnd->update();
 }
 
+void CShellDocumentHost::RepaintCodeBars()
+{
+    for (QMdiSubWindow *window : m_frame.MdiArea()->subWindowList())
+        if (auto *child = qobject_cast<CChildFrame *>(window->widget()))
+            child->CodeBar()->update();
+}
+
 // ---- The main frame's state around the font document -----------------------------------
 
 bool CShellDocumentHost::HasActiveDocument() const

@@ -28,6 +28,7 @@ public:
     void PostGlyphOpened(bool inActiveWindow) override;
     void SetMainWindowTitle(const std::string &title) override;
     void RefreshCharList() override;
+    void RepaintCodeBars() override;
 
     bool HasActiveDocument() const override;
     CKalmioDoc *GetFontDoc() const override;

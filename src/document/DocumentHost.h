@@ -95,6 +95,9 @@ public:
     virtual void SetMainWindowTitle(const std::string &title) = 0;
     // Repaints the character list window when it is open (its glyphs changed).
     virtual void RefreshCharList() = 0;
+    // Repaints the code bar of every window of the font (a gaiji file's bar shows the
+    // character itself).
+    virtual void RepaintCodeBars() = 0;
 
 
     // ---- The one font document of the process (main frame state) ---------------------

@@ -367,6 +367,8 @@ void CKalmioDoc::StoreFont(CArchive &archive)
     if (!WriteFont(*m_pSaveBuffer))
         throw CUserAbort{};
     m_bImageWritten = true;
+    if (m_host.IsGaijiMode())
+        m_host.RepaintCodeBars();
 
     CopyFileContents(*m_pSaveBuffer, target);
     UpdateTitle();

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <sys/stat.h>
 
 namespace {
@@ -178,6 +180,7 @@ TEST_P(GaijiTemplateRoundTrip, AGaijiFileSavesInPlace)
     ASSERT_TRUE(doc.DoFileSave()) << ::testing::PrintToString(host.events);
     EXPECT_EQ(host.events.front(), "eudc off");
     EXPECT_EQ(host.events.back(), "eudc on");
+    EXPECT_EQ(std::count(host.events.begin(), host.events.end(), "code bars repainted"), 1);
     struct stat st {};
     ::stat(path.c_str(), &st);
     EXPECT_EQ(st.st_mode & 07777, 0640u);

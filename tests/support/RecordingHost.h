@@ -156,6 +156,7 @@ public:
     }
 
     void RefreshCharList() override { events.push_back("char list refreshed"); }
+    void RepaintCodeBars() override { events.push_back("code bars repainted"); }
 
     bool HasActiveDocument() const override { return activeDocument; }
     CKalmioDoc *GetFontDoc() const override { return fontDoc; }
