@@ -5,6 +5,7 @@
 #include "document/HintGenerator.h"
 #include "document/Document.h"
 #include "document/TransformCommands.h"
+#include "document/clipboard/ClipboardCommands.h"
 #include "document/tables/CmapTable.h"
 #include "document/tables/HeadTable.h"
 #include "document/tables/HheaTable.h"
@@ -246,6 +247,11 @@ public:
     // ---- Character window values of this document, not saved with the font ----------
     bool m_bTemplateFont = false;       // a template face is chosen: it shows under the outline
     std::string m_strTemplateFace;      // its family name
+
+    // ---- Clipboard and character import (clipboard/ClipboardCommands.cpp) --------------
+    // Copy, paste and import on a character window of this document, in its metrics.
+    CClipboardCommands Clipboard(IPointEditSite &site);
+    std::string m_strImportFace;        // the face of the last import (UTF-8); empty at first
 
     // ---- Writing the font (FontWriter.cpp) --------------------------------------------
     static constexpr const char *kNotSavableMessage =

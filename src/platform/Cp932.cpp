@@ -186,6 +186,11 @@ void ForEachChar(std::string_view sjis, Emit emit)
 
 }  // namespace
 
+std::string BmpToUtf8(std::u16string_view utf16)
+{
+    return Utf16ToUtf8(utf16);
+}
+
 size_t CharLength(std::string_view text, size_t pos)
 {
     if (pos >= text.size())

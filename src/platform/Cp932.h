@@ -43,6 +43,10 @@ std::optional<std::string> ToUtf8(std::string_view sjis);
 std::optional<std::string> FromUtf16(std::u16string_view utf16);
 std::optional<std::string> FromUtf8(std::string_view utf8);
 
+// UTF-16 text of the Basic Multilingual Plane without surrogates (what the codec gives)
+// as UTF-8.
+std::string BmpToUtf8(std::u16string_view utf16);
+
 // For showing text from outside (font names): bytes that do not convert become U+FFFD.
 std::u16string ToUtf16Lossy(std::string_view sjis);
 std::string ToUtf8Lossy(std::string_view sjis);

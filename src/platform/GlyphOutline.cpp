@@ -66,9 +66,9 @@ GlyphOutlineResult GetGlyphOutline(const std::filesystem::path &file, int faceIn
 }
 
 GlyphOutlineResult GetInstalledGlyphOutline(std::string_view face, char32_t code,
-                                            CNativeOutline &outline)
+                                            CNativeOutline &outline, std::string_view style)
 {
-    std::optional<CFontFaceLocation> location = FindFontFace(face);
+    std::optional<CFontFaceLocation> location = FindFontFace(face, style);
     if (!location)
         return GlyphOutlineResult::NoFont;
     return GetGlyphOutline(location->path, location->index, code, outline);

@@ -34,6 +34,6 @@ enum class GlyphOutlineResult {
 GlyphOutlineResult GetGlyphOutline(const std::filesystem::path &file, int faceIndex,
                                    char32_t code, CNativeOutline &outline);
 
-// The same for the installed face of that name (FindFontFace: no substitute).
+// The same for the installed face of that name and style (FindFontFace: no substitute).
 GlyphOutlineResult GetInstalledGlyphOutline(std::string_view face, char32_t code,
-                                            CNativeOutline &outline);
+                                            CNativeOutline &outline, std::string_view style = {});

@@ -22,6 +22,7 @@ struct FaceEntry {
     int index = 0;
     std::string fullName;   // first full name, else first family
     std::vector<std::string> families;
+    std::vector<std::string> styles;    // in every language fontconfig knows
     bool japaneseLang = false;
 };
 
@@ -44,7 +45,7 @@ std::optional<std::vector<FaceEntry>> ListTrueTypeFaces()
     FcPatternAddString(pattern.get(), FC_FONTFORMAT,
                        reinterpret_cast<const FcChar8 *>("TrueType"));
     std::unique_ptr<FcObjectSet, decltype(&FcObjectSetDestroy)> objects(
-        FcObjectSetBuild(FC_FILE, FC_INDEX, FC_FAMILY, FC_FULLNAME, FC_LANG, nullptr),
+        FcObjectSetBuild(FC_FILE, FC_INDEX, FC_FAMILY, FC_FULLNAME, FC_STYLE, FC_LANG, nullptr),
         FcObjectSetDestroy);
     std::unique_ptr<FcFontSet, decltype(&FcFontSetDestroy)> set(
         FcFontList(nullptr, pattern.get(), objects.get()), FcFontSetDestroy);
@@ -69,6 +70,7 @@ std::optional<std::vector<FaceEntry>> ListTrueTypeFaces()
         entry.path = CanonicalPath(listed);
         entry.index = index;
         entry.families = Strings(font, FC_FAMILY);
+        entry.styles = Strings(font, FC_STYLE);
         std::vector<std::string> fullNames = Strings(font, FC_FULLNAME);
         entry.fullName = !fullNames.empty()   ? fullNames.front()
                          : !entry.families.empty() ? entry.families.front()
@@ -211,16 +213,25 @@ std::vector<std::string> GetFamilyNames(std::string_view face)
     return names;
 }
 
-std::optional<CFontFaceLocation> FindFontFace(std::string_view face)
+std::optional<CFontFaceLocation> FindFontFace(std::string_view face, std::string_view style)
 {
+    std::optional<CFontFaceLocation> first;
+    auto has = [](const std::vector<std::string> &names, std::string_view name) {
+        return std::find(names.begin(), names.end(), name) != names.end();
+    };
     for (const FaceEntry &entry : ListTrueTypeFaces().value_or(std::vector<FaceEntry>{})) {
-        bool named = entry.fullName == face ||
-                     std::find(entry.families.begin(), entry.families.end(), face) !=
-                         entry.families.end();
-        if (named)
+        if (entry.fullName != face && !has(entry.families, face))
+            continue;
+        // Without a style the upright face of the family serves, not whichever file
+        // sorts first ("DejaVuSans-Bold.ttf" before "DejaVuSans.ttf").
+        const bool wanted = style.empty() ? has(entry.styles, "Regular") || has(entry.styles, "Book")
+                                          : has(entry.styles, style);
+        if (wanted)
             return CFontFaceLocation{entry.path, entry.index};
+        if (!first)
+            first = CFontFaceLocation{entry.path, entry.index};
     }
-    return std::nullopt;
+    return first;
 }
 
 std::string MapFaceName(std::string_view face)

@@ -43,13 +43,13 @@ std::vector<std::string> EnumJapaneseFaces();
 std::vector<std::string> GetFamilyNames(std::string_view face);
 
 // The file and face index of the installed TrueType face whose family or full name is
-// face (the first in path order); nothing when no installed face has that name. Never a
-// substitute.
+// face, in path order the first of that style (without one, of the style "Regular" or
+// "Book"), else the first; nothing when no installed face has that name. Never a substitute.
 struct CFontFaceLocation {
     std::filesystem::path path;
     int index = 0;
 };
-std::optional<CFontFaceLocation> FindFontFace(std::string_view face);
+std::optional<CFontFaceLocation> FindFontFace(std::string_view face, std::string_view style = {});
 
 // The installed face that stands for face: face itself when it is installed; for the
 // Windows Japanese faces the program names ("ＭＳ ゴシック", "ＭＳ Ｐゴシック", "ＭＳ 明朝",

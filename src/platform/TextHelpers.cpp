@@ -1,5 +1,7 @@
 #include "platform/TextHelpers.h"
 
+#include "platform/Cp932.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
@@ -42,12 +44,18 @@ bool IsDigit(char c)
 
 }  // namespace
 
-bool UnescapeRtfText(std::string_view text, std::string &out)
+RtfEscapes UnescapeRtfText(std::string_view text, std::string &out, bool cp932Pairs)
 {
-    bool sawUnicode = false;
+    RtfEscapes seen = RtfEscapes::Bytes;
     size_t i = 0;
     while (i < text.size()) {
         char c = text[i++];
+        if (cp932Pairs && cp932::IsLeadByte(uint8_t(c)) && i < text.size() &&
+            cp932::IsTrailByte(uint8_t(text[i]))) {
+            out += c;
+            out += text[i++];
+            continue;
+        }
         if (c != '\\' || i == text.size()) {
             if (c != '\\')
                 out += c;
@@ -64,16 +72,18 @@ bool UnescapeRtfText(std::string_view text, std::string &out)
             if (digits)
                 out += char(value);
         } else if (kind == 'u') {
-            sawUnicode = true;
             bool negative = i < text.size() && text[i] == '-';
             if (negative)
                 ++i;
             long value = 0;
-            for (int digits = 0; i < text.size() && IsDigit(text[i]); ++i)
-                if (digits++ < 5)
-                    value = value * 10 + (text[i] - '0');
+            for (; i < text.size() && IsDigit(text[i]); ++i)
+                value = std::min(value * 10 + (text[i] - '0'), 100000L);
             if (i < text.size())
                 ++i;  // the fallback byte
+            if (value > (negative ? 32768 : 65535))
+                seen = RtfEscapes::Invalid;
+            else if (seen != RtfEscapes::Invalid)
+                seen = RtfEscapes::Unicode;
             // RTF writes values above 32767 as negative 16-bit numbers.
             uint16_t unit = uint16_t(negative ? -value : value);
             out += char(unit >> 8);
@@ -82,5 +92,5 @@ bool UnescapeRtfText(std::string_view text, std::string &out)
             out += kind;
         }
     }
-    return sawUnicode;
+    return seen;
 }

@@ -14,8 +14,16 @@ void TrimRightSpaces(std::string &text);
 // The text without any blank (0x20).
 std::string RemoveSpaces(std::string_view text);
 
+// What the escapes of a Rich Text Format text held.
+enum class RtfEscapes {
+    Bytes,      // none but byte escapes
+    Unicode,    // a \u escape
+    Invalid,    // a \u escape whose value no UTF-16 unit has
+};
+
 // Decodes the escapes of Rich Text Format text into bytes, appending them to out:
-// \'hh gives one byte, \uN (N decimal, optionally negative as RTF writes values above
+// \'hh gives one byte, \uN (N decimal, -32768..65535, negative as RTF writes values above
 // 32767) gives two bytes high byte first and drops the fallback byte after it, any
-// other escaped byte is copied as it is. Returns true when a \u escape was seen.
-bool UnescapeRtfText(std::string_view text, std::string &out);
+// other escaped byte is copied as it is. With cp932Pairs a code page 932 lead byte and
+// its trail byte are copied as one character, so a trail byte 0x5C is no backslash.
+RtfEscapes UnescapeRtfText(std::string_view text, std::string &out, bool cp932Pairs = false);
