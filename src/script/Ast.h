@@ -15,9 +15,10 @@ struct Procedure;
 // What a name stands for, found on its first use and kept: globals, procedures and
 // objects are never removed, so a binding once made stays right. A name that is still
 // unresolved inside a procedure is an implicit local in slot `index`, which holds while
-// no global name has been added since `generation`.
+// no global name has been added since `generation`. Inside a class's procedures a name
+// may be a field or a member of the instance (`Me`), fixed when the class is parsed.
 struct NameBinding {
-    enum class Kind { Unresolved, Local, Global, Procedure, Object, Builtin };
+    enum class Kind { Unresolved, Local, Global, Procedure, Object, Builtin, Field, Member, Me };
     Kind kind = Kind::Unresolved;
     int index = 0;
     const Procedure* procedure = nullptr;
@@ -31,6 +32,7 @@ enum class ExprKind {
     Call,    // left(args): a call, an array element or a default member
     Unary,
     Binary,
+    New,     // New key: an instance of the class
 };
 
 struct Expr;
@@ -146,10 +148,14 @@ struct WithStmt : Stmt {
     Block body;
 };
 
+struct ClassDef;
+
 struct Procedure {
     std::u16string name;
     std::string key;
-    bool isFunction = false;
+    bool isFunction = false;       // a Function or a Property Get: has a result
+    bool isProperty = false;
+    const ClassDef* owner = nullptr;  // the class whose member it is
     int line = 0;
     struct Param {
         std::string key;
@@ -164,10 +170,38 @@ struct Procedure {
     Block body;
 };
 
+// A Class ... End Class. Fields and members are numbered in the order written; a member
+// is a Sub, a Function or a property with its Get, Let and Set.
+struct ClassDef {
+    std::u16string name;
+    std::string key;
+    struct Field {
+        std::string key;
+        bool isPublic = true;
+        bool isArray = false;
+        std::vector<ExprPtr> bounds;
+    };
+    struct Member {
+        std::string key;
+        bool isPublic = true;
+        const Procedure* get = nullptr;  // the Sub, the Function or the Property Get
+        const Procedure* let = nullptr;
+        const Procedure* set = nullptr;
+    };
+    std::vector<Field> fields;
+    std::vector<Member> members;
+    std::unordered_map<std::string, int> fieldIndex, memberIndex;
+    int defaultMember = -1;
+    const Procedure* initialize = nullptr;
+    const Procedure* terminate = nullptr;
+    std::vector<std::unique_ptr<Procedure>> procedures;
+};
+
 // What one piece of added code holds.
 struct Program {
     bool optionExplicit = false;
     std::vector<std::unique_ptr<Procedure>> procedures;
+    std::vector<std::unique_ptr<ClassDef>> classes;
     std::vector<const DimStmt*> dims;  // global Dims, done before the code runs
     Block body;
 };

@@ -9,6 +9,7 @@
 
 #include "platform/Cp932.h"
 #include "script/DateTime.h"
+#include "script/Dictionary.h"
 #include "script/Operators.h"
 #include "script/ScriptError.h"
 #include "script/Utf16.h"
@@ -69,7 +70,16 @@ Variant inputBox(BuiltinContext& c, Args args)
     return str(c.host.inputBox(args[0].toString(), title, initial));
 }
 
-Variant createObject(BuiltinContext&, Args args)
+Variant createObject(BuiltinContext& c, Args args)
+{
+    const std::u16string progId = args[0].toString();
+    if (foldName(progId) == "scripting.dictionary")
+        return Variant::object(ObjectKeeper::adopt(c.keeper, new Dictionary));
+    raiseError(error::CannotCreateObject, standardErrorDescription(error::CannotCreateObject) + u": '" + progId + u"'");
+}
+
+// GetObject reaches running objects and files, of which the engine has none.
+Variant getObject(BuiltinContext&, Args args)
 {
     raiseError(error::CannotCreateObject,
                standardErrorDescription(error::CannotCreateObject) + u": '" + args[0].toString() + u"'");
@@ -547,22 +557,11 @@ Variant isNumeric(BuiltinContext&, Args a)
     return Variant::boolean(true);
 }
 
-bool parseDate(const std::u16string& text, double& out)
-{
-    int y, m, d, hh = 0, mm = 0, ss = 0;
-    const std::string s = utf16ToUtf8(text);
-    const int n = std::sscanf(s.c_str(), "%d/%d/%d %d:%d:%d", &y, &m, &d, &hh, &mm, &ss);
-    if ((n != 3 && n < 5) || m < 1 || m > 12 || d < 1 || d > 31 || hh > 23 || mm > 59 || ss > 59)
-        return false;
-    out = makeOleDate(y, m, d, hh, mm, ss);
-    return true;
-}
-
 Variant isDate(BuiltinContext&, Args a)
 {
     double ignored;
     return Variant::boolean(a[0].type() == VarType::Date ||
-                            (a[0].isString() && parseDate(a[0].stringValue(), ignored)));
+                            (a[0].isString() && parseDateText(a[0].stringValue(), false, ignored)));
 }
 
 Variant typeName(BuiltinContext&, Args a)
@@ -633,14 +632,15 @@ Variant timer(BuiltinContext&, Args)
                                               ts.tv_nsec / 1e9));
 }
 
+// A date argument: a date, a number in the date range or a date written as text.
 double dateArg(const Variant& v)
 {
     if (v.isString()) {
         double value;
-        if (parseDate(v.stringValue(), value))
+        if (parseDateText(v.stringValue(), false, value))
             return value;
     }
-    return v.toDouble();
+    return checkedDate(v.toDouble());
 }
 
 template <int DateParts::*Field>
@@ -653,7 +653,11 @@ Variant datePart(BuiltinContext&, Args a)
 
 Variant dateSerial(BuiltinContext&, Args a)
 {
-    return Variant::date(makeOleDate(a[0].toInteger(), a[1].toInteger(), a[2].toInteger()));
+    // Years 0-29 are 2000-2029 and 30-99 the 1900s, as two-digit years read.
+    int year = a[0].toInteger();
+    if (year >= 0 && year < 100)
+        year += year < 30 ? 2000 : 1900;
+    return Variant::date(checkedDate(makeOleDate(year, a[1].toInteger(), a[2].toInteger()), error::InvalidProcedureCall));
 }
 
 Variant timeSerial(BuiltinContext&, Args a)
@@ -700,7 +704,7 @@ const Table& table()
         t.add("MsgBox", msgBox, 1, 5);
         t.add("InputBox", inputBox, 1, 7);
         t.add("CreateObject", createObject, 1, 2);
-        t.add("GetObject", createObject, 1, 2);
+        t.add("GetObject", getObject, 1, 2);
         t.add("Err", errObject, 0, 0);
         t.add("CInt", cInt, 1, 1);
         t.add("CLng", cLng, 1, 1);

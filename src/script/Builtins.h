@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "script/ErrObject.h"
+#include "script/OwnedObject.h"
 #include "script/ScriptHost.h"
 #include "script/Variant.h"
 
@@ -15,6 +16,7 @@ struct BuiltinContext {
     ScriptHost& host;
     const std::shared_ptr<ErrObject>& err;
     uint32_t& randomSeed;  // Rnd's state, per engine; starts at kRandomSeed
+    const std::shared_ptr<ObjectKeeper>& keeper;  // owns the objects CreateObject makes
 };
 
 inline constexpr uint32_t kRandomSeed = 0x50000;

@@ -3,6 +3,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "script/ScriptError.h"
 
@@ -34,6 +35,8 @@ public:
     virtual Variant invoke(int dispatchId, InvokeKind kind, std::span<Variant* const> args) = 0;
     // The name TypeName gives.
     virtual std::u16string typeName() const { return u"Object"; }
+    // What For Each goes through, or false when the object is no collection.
+    virtual bool enumerate(std::vector<Variant>& /*items*/) { return false; }
 };
 
 }  // namespace kalmio::script

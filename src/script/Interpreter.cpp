@@ -1,5 +1,8 @@
 #include "script/Interpreter.h"
 
+#include <pthread.h>
+
+#include <algorithm>
 #include <cmath>
 #include <new>
 
@@ -16,6 +19,26 @@ std::u16string quoted(std::u16string description, const std::u16string& name)
     return description + u": '" + name + u"'";
 }
 
+// The real stack's frame: with sanitizers a local variable may live elsewhere.
+uintptr_t stackPosition()
+{
+    return reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
+}
+
+// How far the stack of the calling thread can still grow below `position`.
+uintptr_t stackLeft(uintptr_t position)
+{
+    pthread_attr_t attributes;
+    if (pthread_getattr_np(pthread_self(), &attributes) != 0)
+        return 0;
+    void* low = nullptr;
+    size_t size = 0;
+    const int failed = pthread_attr_getstack(&attributes, &low, &size);
+    pthread_attr_destroy(&attributes);
+    const auto bottom = reinterpret_cast<uintptr_t>(low);
+    return failed || position <= bottom ? 0 : position - bottom;
+}
+
 }  // namespace
 
 Interpreter::Arguments::~Arguments()
@@ -27,6 +50,21 @@ Interpreter::Arguments::~Arguments()
 Interpreter::Interpreter(ScriptHost& host, ScriptLimits limits)
     : host_(host), limits_(limits), err_(std::make_shared<ErrObject>())
 {
+}
+
+Interpreter::~Interpreter()
+{
+    // Objects that refer to each other would never be freed: empty them all first. No
+    // Class_Terminate runs once the engine closes.
+    std::vector<Variant> contents;
+    for (OwnedObject* object : keeper_->live)
+        object->dropContents(contents);
+    keeper_->closing = true;
+    contents.clear();
+    globals_.clear();
+    for (OwnedObject* object : keeper_->released)
+        keeper_->free(object);
+    keeper_->released.clear();
 }
 
 void Interpreter::addObject(std::u16string_view name, std::shared_ptr<DispatchObject> object)
@@ -48,14 +86,18 @@ ScriptError Interpreter::guarded(Body body)
     ScriptError result;
     // A host that runs the engine again from inside a call (a message loop) nests runs:
     // the outer run's stack base and limits stay.
-    char marker;
     const uintptr_t outerBase = stackBase_;
-    if (!stackBase_)
-        stackBase_ = reinterpret_cast<uintptr_t>(&marker);
+    const uintptr_t outerBudget = stackBudget_;
+    if (!stackBase_) {
+        stackBase_ = stackPosition();
+        const uintptr_t left = stackLeft(stackBase_);
+        stackBudget_ = left > 2 * kStackReserve ? std::min(left - kStackReserve, kMaxStackBudget) : left / 2;
+    }
     const ScriptLimits outerLimits = currentLimits();
     setCurrentLimits(limits_);
     try {
         body();
+        releaseObjects();
     } catch (const ScriptException& e) {
         result.kind = ScriptErrorKind::Runtime;
         result.number = e.number;
@@ -78,6 +120,7 @@ ScriptError Interpreter::guarded(Body body)
         result.description = standardErrorDescription(error::InternalError);
     }
     stackBase_ = outerBase;
+    stackBudget_ = outerBudget;
     setCurrentLimits(outerLimits);
     return result;
 }
@@ -99,6 +142,8 @@ ScriptError Interpreter::addCode(const std::u16string& code)
     optionExplicit_ = optionExplicit_ || program->optionExplicit;
     for (const auto& procedure : program->procedures)
         procedures_[procedure->key] = procedure.get();
+    for (const auto& definition : program->classes)
+        classes_[definition->key] = definition.get();
     ++namesGeneration_;
     const Program& added = *program;
     programs_.push_back(std::move(program));
@@ -172,6 +217,8 @@ Interpreter::Flow Interpreter::execBlock(const Block& block)
             err_->set(e);
             continue;
         }
+        if (!keeper_->released.empty())
+            releaseObjects();
         if (flow != Flow::Normal)
             return flow;
     }
@@ -296,7 +343,15 @@ Interpreter::Flow Interpreter::execFor(const ForStmt& stmt)
 
 Interpreter::Flow Interpreter::execForEach(const ForEachStmt& stmt)
 {
-    const Variant collection = eval(*stmt.collection).resolved();
+    Variant collection = eval(*stmt.collection);
+    if (collection.isObject() && collection.objectValue()) {
+        // A collection object: its elements as they are when the loop starts.
+        auto elements = std::make_shared<ScriptArray>();
+        if (!collection.objectValue()->enumerate(elements->items))
+            raiseError(error::NotACollection);
+        collection = Variant::array(std::move(elements));
+    }
+    collection = collection.resolved();
     if (!collection.isArray())
         raiseError(error::NotACollection);
     std::shared_ptr<ScriptArray> array = collection.arrayValue();
@@ -410,6 +465,12 @@ void Interpreter::assign(const Expr& target, Variant value)
     case ExprKind::Name: {
         if (target.binding.kind == NameBinding::Kind::Unresolved)
             bind(target);
+        if (target.binding.kind == NameBinding::Kind::Member) {
+            Variant* const put[] = {&value};
+            invokeInstance(*frame_->me, static_cast<int>(frame_->me->fields.size()) + target.binding.index,
+                           InvokeKind::Put, put);
+            return;
+        }
         if (isConstant(target))
             raiseError(error::IllegalAssignment, quoted(standardErrorDescription(error::IllegalAssignment), target.spelled));
         Variant* slot = variable(target);
@@ -430,6 +491,14 @@ void Interpreter::assign(const Expr& target, Variant value)
             Variant holder;
             DispatchObject& object = objectOf(callee.left.get(), holder);
             invokeMember(object, callee, InvokeKind::Put, target.args, &value);
+            return;
+        }
+        if (callee.kind == ExprKind::Name && callee.binding.kind == NameBinding::Kind::Member) {
+            Arguments arguments;
+            collect(target.args, arguments);
+            arguments.refs.push_back(&value);
+            invokeInstance(*frame_->me, static_cast<int>(frame_->me->fields.size()) + callee.binding.index,
+                           InvokeKind::Put, arguments.refs);
             return;
         }
         Variant* slot = callee.kind == ExprKind::Name ? variable(callee) : nullptr;
@@ -459,8 +528,7 @@ void Interpreter::assign(const Expr& target, Variant value)
 
 void Interpreter::checkStack() const
 {
-    char marker;
-    if (stackBase_ - reinterpret_cast<uintptr_t>(&marker) > kStackBudget)
+    if (stackBase_ - stackPosition() > stackBudget_)
         raiseError(error::OutOfStackSpace);
 }
 
@@ -484,6 +552,7 @@ Variant Interpreter::eval(const Expr& expr)
         return applyBinary(expr.binary, left, right, expr.left->kind == ExprKind::Literal,
                            expr.right->kind == ExprKind::Literal);
     }
+    case ExprKind::New: return evalNew(expr);
     }
     return {};
 }
@@ -498,6 +567,12 @@ Variant Interpreter::evalName(const Expr& expr)
     case NameBinding::Kind::Procedure: return callProcedure(*expr.binding.procedure, {});
     case NameBinding::Kind::Object: return objects_[expr.binding.index];
     case NameBinding::Kind::Builtin: return callBuiltin(expr.binding.index, {});
+    case NameBinding::Kind::Field: return frame_->me->fields[expr.binding.index];
+    case NameBinding::Kind::Member: return callMember(expr.binding.index, {});
+    case NameBinding::Kind::Me:
+        if (!frame_->me)
+            raiseError(error::ObjectRequired, quoted(standardErrorDescription(error::ObjectRequired), expr.spelled));
+        return Variant::object(frame_->me->self());
     case NameBinding::Kind::Unresolved: return *variable(expr);
     }
     return {};
@@ -517,6 +592,7 @@ Variant Interpreter::evalCall(const Expr& expr)
         switch (callee.binding.kind) {
         case NameBinding::Kind::Procedure: return callProcedure(*callee.binding.procedure, expr.args);
         case NameBinding::Kind::Builtin: return callBuiltin(callee.binding.index, expr.args);
+        case NameBinding::Kind::Member: return callMember(callee.binding.index, expr.args);
         default: {
             Variant* slot = variable(callee);
             if (!slot) {
@@ -674,22 +750,144 @@ Variant Interpreter::callProcedure(const Procedure& procedure, const std::vector
     return runFrame(frame);
 }
 
+Variant Interpreter::callWithRefs(const Procedure& procedure, ClassInstance* me, std::span<Variant* const> args)
+{
+    if (args.size() != procedure.params.size())
+        raiseError(error::WrongArgumentCount,
+                   quoted(standardErrorDescription(error::WrongArgumentCount), procedure.name));
+    Frame frame;
+    frame.procedure = &procedure;
+    if (me)
+        frame.me = me->self();
+    frame.storage.resize(procedure.declared.size());
+    frame.slots.resize(procedure.declared.size());
+    for (size_t i = 0; i < frame.slots.size(); ++i) {
+        frame.slots[i] = &frame.storage[i];
+        if (i >= args.size())
+            continue;
+        if (procedure.params[i].byRef)
+            frame.slots[i] = args[i];
+        else
+            store(frame.storage[i], *args[i]);
+    }
+    return runFrame(frame);
+}
+
+// A member of Me called by its bare name inside the class.
+Variant Interpreter::callMember(int member, const std::vector<ExprPtr>& args)
+{
+    Arguments arguments;
+    collect(args, arguments);
+    return invokeInstance(*frame_->me, static_cast<int>(frame_->me->fields.size()) + member, InvokeKind::Get,
+                          arguments.refs);
+}
+
+Variant Interpreter::invokeInstance(ClassInstance& instance, int dispatchId, InvokeKind kind,
+                                    std::span<Variant* const> args)
+{
+    const ClassDef& definition = instance.definition();
+    const size_t fieldCount = definition.fields.size();
+    if (dispatchId < 0 || static_cast<size_t>(dispatchId) >= fieldCount + definition.members.size())
+        raiseError(error::MemberNotSupported);
+    if (static_cast<size_t>(dispatchId) < fieldCount) {
+        Variant& field = instance.fields[static_cast<size_t>(dispatchId)];
+        const std::span<Variant* const> at = kind == InvokeKind::Put ? args.first(args.size() - 1) : args;
+        if (at.empty()) {
+            if (kind == InvokeKind::Get)
+                return field;
+            store(field, *args.back());
+            return {};
+        }
+        if (field.isObject() && kind == InvokeKind::Get) {
+            Variant holder = field;
+            DispatchObject& object = objectOf(nullptr, holder);
+            return invokeHost(object, object.findMember(""), kind, at);
+        }
+        if (!field.isArray())
+            raiseError(error::TypeMismatch);
+        std::vector<int32_t> indices;
+        for (Variant* index : at)
+            indices.push_back(index->toLong());
+        Variant& element = field.arrayValue()->at(indices);
+        if (kind == InvokeKind::Get)
+            return element;
+        store(element, *args.back());
+        return {};
+    }
+    const ClassDef::Member& member = definition.members[static_cast<size_t>(dispatchId) - fieldCount];
+    const Procedure* procedure = member.get;
+    if (kind == InvokeKind::Put) {
+        if (args.empty())
+            raiseError(error::WrongArgumentCount);
+        // An object can only come from Set: it goes to Property Set, anything else to Let.
+        procedure = args.back()->isObject() ? member.set : member.let;
+    }
+    if (!procedure)
+        raiseError(error::WrongArgumentCount);
+    return callWithRefs(*procedure, &instance, args);
+}
+
+Variant Interpreter::evalNew(const Expr& expr)
+{
+    auto found = classes_.find(expr.key);
+    if (found == classes_.end())
+        raiseError(error::ClassNotDefined, quoted(standardErrorDescription(error::ClassNotDefined), expr.spelled));
+    const ClassDef& definition = *found->second;
+    std::shared_ptr<ClassInstance> instance =
+        ObjectKeeper::adopt(keeper_, new ClassInstance(*this, keeper_, definition));
+    for (size_t i = 0; i < definition.fields.size(); ++i) {
+        const ClassDef::Field& field = definition.fields[i];
+        if (!field.isArray)
+            continue;
+        std::vector<int32_t> bounds;
+        for (const ExprPtr& bound : field.bounds)
+            bounds.push_back(eval(*bound).toLong());
+        instance->fields[i] = Variant::array(std::make_shared<ScriptArray>(std::move(bounds), !field.bounds.empty()));
+    }
+    if (definition.initialize)
+        callWithRefs(*definition.initialize, instance.get(), {});
+    instance->initialized = true;
+    return Variant::object(std::move(instance));
+}
+
+// Frees the objects whose last reference went, running their Class_Terminate first (an
+// error there ends only the Terminate, as nobody could handle it).
+void Interpreter::releaseObjects()
+{
+    if (releasing_)
+        return;
+    releasing_ = true;
+    struct Restore {
+        bool& flag;
+        ~Restore() { flag = false; }
+    } restore{releasing_};
+    while (!keeper_->released.empty()) {
+        OwnedObject* object = keeper_->released.back();
+        keeper_->released.pop_back();
+        auto* instance = dynamic_cast<ClassInstance*>(object);
+        if (!instance || !instance->initialized || instance->terminated || !instance->definition().terminate) {
+            keeper_->free(object);
+            continue;
+        }
+        instance->terminated = true;
+        // Alive again while Terminate runs; when this reference goes it comes back here.
+        const std::shared_ptr<ClassInstance> alive(instance, ObjectKeeper::Release{keeper_});
+        try {
+            callWithRefs(*instance->definition().terminate, instance, {});
+        } catch (const ScriptException&) {
+        }
+    }
+}
+
 Variant Interpreter::runFrame(Frame& frame)
 {
-    if (callDepth_ >= kMaxCallDepth)
-        raiseError(error::OutOfStackSpace);
     checkStack();
     Frame* const caller = frame_;
     frame_ = &frame;
-    ++callDepth_;
     struct Restore {
         Interpreter& self;
         Frame* caller;
-        ~Restore()
-        {
-            self.frame_ = caller;
-            --self.callDepth_;
-        }
+        ~Restore() { self.frame_ = caller; }
     } restore{*this, caller};
     const Procedure& procedure = *frame.procedure;
     initDims(procedure.dims);
@@ -705,7 +903,7 @@ Variant Interpreter::callBuiltin(int index, const std::vector<ExprPtr>& args)
     values.reserve(args.size());
     for (const ExprPtr& arg : args)
         values.push_back(eval(*arg));
-    BuiltinContext context{host_, err_, randomSeed_};
+    BuiltinContext context{host_, err_, randomSeed_, keeper_};
     return kalmio::script::callBuiltin(index, context, values);
 }
 
@@ -742,6 +940,7 @@ Variant* Interpreter::variable(const Expr& name)
     switch (name.binding.kind) {
     case NameBinding::Kind::Local: return frame_->slots[name.binding.index];
     case NameBinding::Kind::Global: return &globals_[name.binding.index];
+    case NameBinding::Kind::Field: return &frame_->me->fields[name.binding.index];
     case NameBinding::Kind::Unresolved: break;
     default: return nullptr;
     }

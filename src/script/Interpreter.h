@@ -8,7 +8,9 @@
 
 #include "script/Ast.h"
 #include "script/Builtins.h"
+#include "script/ClassInstance.h"
 #include "script/ErrObject.h"
+#include "script/OwnedObject.h"
 #include "script/ScriptEngine.h"
 
 namespace kalmio::script {
@@ -17,15 +19,20 @@ namespace kalmio::script {
 class Interpreter {
 public:
     Interpreter(ScriptHost& host, ScriptLimits limits);
+    ~Interpreter();
 
     void addObject(std::u16string_view name, std::shared_ptr<DispatchObject> object);
     ScriptError addCode(const std::u16string& code);
     ScriptError run(std::u16string_view procedure, std::span<const Variant> args, Variant* result);
+    // Runs a field or member of an instance of one of the script's classes (ClassInstance's
+    // dispatch ids), as a script's call or assignment does.
+    Variant invokeInstance(ClassInstance& instance, int dispatchId, InvokeKind kind, std::span<Variant* const> args);
 
-    static constexpr int kMaxCallDepth = 200;
-    // Stack a run may use before it fails with Out of stack space, well inside the 8 MB of
-    // the main thread even with sanitizers' larger frames.
-    static constexpr uintptr_t kStackBudget = 2u << 20;
+    // A run may use the stack left to its thread, less a reserve for what runs without
+    // checks below the engine (host calls, dialogs, the C library), before it fails with
+    // Out of stack space.
+    static constexpr uintptr_t kStackReserve = 1u << 20;
+    static constexpr uintptr_t kMaxStackBudget = 64u << 20;
 
 private:
     enum class Flow { Normal, ExitFor, ExitDo, ExitProcedure };
@@ -36,6 +43,7 @@ private:
         std::vector<Variant*> slots;           // by-reference parameters point at the caller's
         bool resumeNext = false;
         std::vector<Variant> with;
+        std::shared_ptr<ClassInstance> me;     // in a class's procedure
     };
 
     // Arguments passed to a host member: variables by reference, the rest as temporaries.
@@ -84,6 +92,10 @@ private:
     void collect(const std::vector<ExprPtr>& args, Arguments& out);
     Variant* argumentRef(const Expr& arg, std::vector<std::shared_ptr<ScriptArray>>& pinned);
     Variant callProcedure(const Procedure& procedure, const std::vector<ExprPtr>& args);
+    Variant callWithRefs(const Procedure& procedure, ClassInstance* me, std::span<Variant* const> args);
+    Variant callMember(int member, const std::vector<ExprPtr>& args);
+    Variant evalNew(const Expr& expr);
+    void releaseObjects();
     Variant runFrame(Frame& frame);
     Variant callBuiltin(int index, const std::vector<ExprPtr>& args);
 
@@ -101,15 +113,18 @@ private:
     std::vector<bool> globalConstant_;
     std::unordered_map<std::string, int> globalIndex_;
     std::unordered_map<std::string, const Procedure*> procedures_;
+    std::unordered_map<std::string, const ClassDef*> classes_;
+    std::shared_ptr<ObjectKeeper> keeper_ = std::make_shared<ObjectKeeper>();
+    bool releasing_ = false;
     std::vector<Variant> objects_;
     std::unordered_map<std::string, int> objectIndex_;
     std::shared_ptr<ErrObject> err_;
     bool optionExplicit_ = false;
     Frame* frame_ = nullptr;
-    int callDepth_ = 0;
     uint64_t statements_ = 0;
     uint64_t namesGeneration_ = 1;  // counts additions of global names
     uintptr_t stackBase_ = 0;
+    uintptr_t stackBudget_ = 0;
     uint32_t randomSeed_ = kRandomSeed;
 };
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "script/DateTime.h"
 #include "script/ScriptError.h"
 #include "script/Utf16.h"
 
@@ -170,6 +171,10 @@ private:
             lexString();
             return;
         }
+        if (c == u'#') {
+            lexDate();
+            return;
+        }
         ++pos_;
         switch (c) {
         case u':': push(TokenKind::Colon); return;
@@ -300,6 +305,21 @@ private:
             text.push_back(s_[pos_++]);
         }
         push(TokenKind::String).text = std::move(text);
+    }
+
+    // #2024/02/29#, #12/31/1999 13:00#: month/day/year unless the year comes first.
+    void lexDate()
+    {
+        const size_t begin = ++pos_;
+        while (pos_ < s_.size() && s_[pos_] != u'#' && s_[pos_] != u'\r' && s_[pos_] != u'\n')
+            ++pos_;
+        if (pos_ >= s_.size() || s_[pos_] != u'#')
+            fail(1002);
+        double value;
+        if (!parseDateText(std::u16string_view(s_).substr(begin, pos_ - begin), true, value))
+            fail(1002);
+        ++pos_;
+        push(TokenKind::Date).number = value;
     }
 
     const std::u16string& s_;

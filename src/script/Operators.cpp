@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "script/DateTime.h"
 #include "script/ScriptError.h"
 #include "script/Utf16.h"
 
@@ -89,8 +90,7 @@ Variant arithmetic(BinaryOp op, const Variant& a, const Variant& b)
         // Date minus date is a number of days; otherwise the result stays a date.
         if (op == BinaryOp::Subtract && a.type() == VarType::Date && b.type() == VarType::Date)
             return checkedDouble(result);
-        checkedDouble(result);
-        return Variant::date(result);
+        return Variant::date(checkedDate(result));
     }
     return checkedDouble(result);
 }
@@ -351,7 +351,7 @@ Variant applyUnary(UnaryOp op, const Variant& operandValue)
     case VarType::Integer: return integerResult(-static_cast<int64_t>(operand.toInteger()), Rank::Integer);
     case VarType::Long: return integerResult(-static_cast<int64_t>(operand.longValueOf()), Rank::Long);
     case VarType::Single: return Variant::single(-operand.singleValue());
-    case VarType::Date: return Variant::date(-operand.doubleValueOf());
+    case VarType::Date: return Variant::date(checkedDate(-operand.doubleValueOf()));
     default: return checkedDouble(-operand.toDouble());
     }
 }

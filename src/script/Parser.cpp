@@ -161,7 +161,18 @@ private:
                                                    (isWord("sub", 1) || isWord("function", 1)))) {
             if (!multiLine || procedure_ || blockDepth_ > 1)
                 fail(1024);
-            parseProcedure();
+            if (isWord("public") || isWord("private"))
+                next();
+            const bool isFunction = next().key == "function";
+            std::unique_ptr<Procedure> procedure = parseProcedure(isFunction ? Kind::Function : Kind::Sub);
+            checkNewGlobalName(procedure->key, procedure->line);
+            program_->procedures.push_back(std::move(procedure));
+            return;
+        }
+        if (key == "class") {
+            if (!multiLine || procedure_ || blockDepth_ > 1)
+                fail(1024);
+            parseClass();
             return;
         }
         if ((key == "public" || key == "private") && isWord("const", 1)) {
@@ -305,8 +316,8 @@ private:
                 stmt->target = ExitStmt::Target::For;
             else if (what.key == "do" && loopDo_ > 0)
                 stmt->target = ExitStmt::Target::Do;
-            else if ((what.key == "sub" && procedure_ && !procedure_->isFunction) ||
-                     (what.key == "function" && procedure_ && procedure_->isFunction))
+            else if (procedure_ && (procedure_->isProperty ? what.key == "property"
+                                                           : what.key == (procedure_->isFunction ? "function" : "sub")))
                 stmt->target = ExitStmt::Target::Procedure;
             else
                 fail(1039, what.line);
@@ -347,9 +358,9 @@ private:
             auto stmt = std::make_unique<CallStmt>();
             stmt->call = parseTarget();
             add(block, std::move(stmt), line);
-        } else if (key == "option" || key == "class" || key == "end" || key == "else" ||
+        } else if (key == "option" || key == "end" || key == "else" ||
                    key == "elseif" || key == "wend" || key == "case") {
-            fail(key == "class" ? 1002 : 1024);
+            fail(1024);
         } else {
             parseAssignOrCall(block, line);
         }
@@ -437,20 +448,19 @@ private:
         add(body, std::move(stmt), line);
     }
 
-    void parseProcedure()
+    enum class Kind { Sub, Function, PropertyGet, PropertyLet, PropertySet };
+
+    // A procedure's name, parameters and body, after its opening words.
+    std::unique_ptr<Procedure> parseProcedure(Kind kind)
     {
-        if (isWord("public") || isWord("private"))
-            next();
-        const bool isFunction = next().key == "function";
         auto procedure = std::make_unique<Procedure>();
         const Token& name = identifier();
         procedure->name = name.text;
         procedure->key = name.key;
-        procedure->isFunction = isFunction;
+        procedure->isFunction = kind == Kind::Function || kind == Kind::PropertyGet;
+        procedure->isProperty = kind != Kind::Sub && kind != Kind::Function;
+        procedure->owner = class_;
         procedure->line = name.line;
-        for (const auto& existing : program_->procedures)
-            if (existing->key == procedure->key)
-                fail(1041, name.line);
         procedure_ = procedure.get();
         if (accept(TokenKind::LeftParen)) {
             if (!is(TokenKind::RightParen)) {
@@ -472,16 +482,137 @@ private:
             }
             expect(TokenKind::RightParen, 1006);
         }
-        if (isFunction) {
+        if ((kind == Kind::PropertyLet || kind == Kind::PropertySet) && procedure->params.empty())
+            fail(1054, name.line);
+        if (procedure->isFunction) {
             procedure->resultSlot = static_cast<int>(procedure->declared.size());
             addLocal(*procedure, procedure->key, true);
         }
         endStatement();
         parseBlock(procedure->body, [this] { return isWord("end"); });
         expectWord("end", 1014);
-        expectWord(isFunction ? "function" : "sub", isFunction ? 1015 : 1016);
+        if (procedure->isProperty)
+            expectWord("property", 1050);
+        else
+            expectWord(procedure->isFunction ? "function" : "sub", procedure->isFunction ? 1015 : 1016);
         procedure_ = nullptr;
-        program_->procedures.push_back(std::move(procedure));
+        return procedure;
+    }
+
+    void checkNewGlobalName(const std::string& key, int line) const
+    {
+        for (const auto& existing : program_->procedures)
+            if (existing->key == key)
+                fail(1041, line);
+        for (const auto& existing : program_->classes)
+            if (existing->key == key)
+                fail(1041, line);
+    }
+
+    // Class Name ... End Class: fields (Dim, Public, Private) and members.
+    void parseClass()
+    {
+        next();
+        const Token& name = identifier();
+        checkNewGlobalName(name.key, name.line);
+        auto def = std::make_unique<ClassDef>();
+        def->name = name.text;
+        def->key = name.key;
+        class_ = def.get();
+        endStatement();
+        for (;;) {
+            skipNewlines();
+            if (isWord("end") || is(TokenKind::End))
+                break;
+            const int line = peek().line;
+            bool isPublic = true, isDefault = false;
+            if (acceptWord("public")) {
+                isDefault = acceptWord("default");
+            } else if (acceptWord("private")) {
+                isPublic = false;
+                if (isWord("default"))
+                    fail(1057);
+            } else if (!acceptWord("dim")) {
+                if (!isWord("sub") && !isWord("function") && !isWord("property"))
+                    fail(isWord("default") ? 1057 : 1024);
+            }
+            if (isWord("sub") || isWord("function") || isWord("property")) {
+                parseMember(*def, isPublic, isDefault, line);
+                continue;
+            }
+            if (isDefault)
+                fail(1057);
+            do {
+                const Token& fieldName = identifier();
+                if (def->fieldIndex.count(fieldName.key) || def->memberIndex.count(fieldName.key))
+                    fail(1041, fieldName.line);
+                ClassDef::Field field;
+                field.key = fieldName.key;
+                field.isPublic = isPublic;
+                if (accept(TokenKind::LeftParen)) {
+                    field.isArray = true;
+                    if (!is(TokenKind::RightParen))
+                        parseList(field.bounds);
+                    expect(TokenKind::RightParen, 1006);
+                }
+                def->fieldIndex.emplace(field.key, static_cast<int>(def->fields.size()));
+                def->fields.push_back(std::move(field));
+            } while (accept(TokenKind::Comma));
+            endStatement();
+        }
+        expectWord("end", 1014);
+        expectWord("class", 1047);
+        class_ = nullptr;
+        for (auto& procedure : def->procedures)
+            bindLocals(*procedure);
+        program_->classes.push_back(std::move(def));
+        endStatement();
+    }
+
+    void parseMember(ClassDef& def, bool isPublic, bool isDefault, int line)
+    {
+        Kind kind = Kind::Sub;
+        if (acceptWord("function")) {
+            kind = Kind::Function;
+        } else if (acceptWord("property")) {
+            if (acceptWord("get"))
+                kind = Kind::PropertyGet;
+            else if (acceptWord("let"))
+                kind = Kind::PropertyLet;
+            else if (acceptWord("set"))
+                kind = Kind::PropertySet;
+            else
+                fail(1049);
+        } else {
+            next();  // Sub
+        }
+        std::unique_ptr<Procedure> procedure = parseProcedure(kind);
+        if (def.fieldIndex.count(procedure->key))
+            fail(1041, procedure->line);
+        auto [found, added] = def.memberIndex.emplace(procedure->key, static_cast<int>(def.members.size()));
+        if (added) {
+            def.members.emplace_back();
+            def.members.back().key = procedure->key;
+            def.members.back().isPublic = isPublic;
+        }
+        ClassDef::Member& member = def.members[static_cast<size_t>(found->second)];
+        const Procedure*& slot = kind == Kind::PropertyLet ? member.let : kind == Kind::PropertySet ? member.set : member.get;
+        // A property's Get, Let and Set share a name; anything else is a second definition.
+        const bool clash = slot || (!added && (!procedure->isProperty || (member.get && !member.get->isProperty)));
+        if (clash)
+            fail(1041, procedure->line);
+        slot = procedure.get();
+        if (isDefault) {
+            if (def.defaultMember >= 0 && def.defaultMember != found->second)
+                fail(1052, line);
+            def.defaultMember = found->second;
+        }
+        if (procedure->key == "class_initialize" || procedure->key == "class_terminate") {
+            if (kind != Kind::Sub || !procedure->params.empty())
+                fail(1053, procedure->line);
+            (procedure->key == "class_initialize" ? def.initialize : def.terminate) = procedure.get();
+        }
+        def.procedures.push_back(std::move(procedure));
     }
 
     static int addLocal(Procedure& procedure, const std::string& key, bool declared, bool constant = false)
@@ -604,7 +735,12 @@ private:
         if (!e)
             return;
         if (e->kind == ExprKind::Name) {
+            if (e->binding.kind != NameBinding::Kind::Unresolved)
+                return;  // Me
             auto found = p.locals.find(e->key);
+            const bool declared = found != p.locals.end() && p.declared[found->second];
+            if (!declared && p.owner && bindToClass(*p.owner, *e))
+                return;
             if (found == p.locals.end()) {
                 e->binding.index = addLocal(p, e->key, false);
             } else if (p.declared[found->second]) {
@@ -618,14 +754,36 @@ private:
         // f(x) inside Function f calls it again; a bare f is its result.
         if (e->kind == ExprKind::Call && e->left && e->left->kind == ExprKind::Name &&
             p.isFunction && e->left->key == p.key && !e->args.empty()) {
-            e->left->binding.kind = NameBinding::Kind::Procedure;
-            e->left->binding.procedure = &p;
+            if (p.owner) {
+                e->left->binding.kind = NameBinding::Kind::Member;
+                e->left->binding.index = p.owner->memberIndex.at(p.key);
+            } else {
+                e->left->binding.kind = NameBinding::Kind::Procedure;
+                e->left->binding.procedure = &p;
+            }
         } else {
             bindExpr(p, e->left.get());
         }
         bindExpr(p, e->right.get());
         for (ExprPtr& arg : e->args)
             bindExpr(p, arg.get());
+    }
+
+    // A name inside a class's procedure that is none of its locals may be a field or a
+    // member of the instance.
+    static bool bindToClass(const ClassDef& owner, Expr& name)
+    {
+        if (auto field = owner.fieldIndex.find(name.key); field != owner.fieldIndex.end()) {
+            name.binding.kind = NameBinding::Kind::Field;
+            name.binding.index = field->second;
+            return true;
+        }
+        if (auto member = owner.memberIndex.find(name.key); member != owner.memberIndex.end()) {
+            name.binding.kind = NameBinding::Kind::Member;
+            name.binding.index = member->second;
+            return true;
+        }
+        return false;
     }
 
     // --- assignment and call statements ---------------------------------------------------
@@ -755,6 +913,8 @@ private:
         e->line = token.line;
         e->spelled = token.text;
         e->key = token.key;
+        if (e->key == "me")
+            e->binding.kind = NameBinding::Kind::Me;
         return e;
     }
 
@@ -894,6 +1054,9 @@ private:
         case TokenKind::String:
             next();
             return literal(Variant::string(token.text), token.line);
+        case TokenKind::Date:
+            next();
+            return literal(Variant::date(token.number), token.line);
         case TokenKind::LeftParen: {
             next();
             ExprPtr inner = parseExpression();
@@ -923,8 +1086,16 @@ private:
                 next();
                 return literal(Variant::object(nullptr), token.line);
             }
-            if (key == "new")
-                fail(1047);
+            if (key == "new") {
+                next();
+                const Token& name = identifier();
+                auto e = std::make_unique<Expr>();
+                e->kind = ExprKind::New;
+                e->line = token.line;
+                e->spelled = name.text;
+                e->key = name.key;
+                return e;
+            }
             return nameExpr(identifier());
         }
         default:
@@ -983,6 +1154,7 @@ private:
     size_t pos_ = 0;
     std::unique_ptr<Program> program_;
     Procedure* procedure_ = nullptr;
+    ClassDef* class_ = nullptr;  // while its body is read
     int blockDepth_ = 0;
     int expressionDepth_ = 0;
     int loopFor_ = 0;

@@ -27,6 +27,7 @@ std::u16string standardErrorDescription(int number)
     case 451: return u"Object not a collection";
     case 500: return u"Variable is undefined";
     case 501: return u"Illegal assignment";
+    case 506: return u"Class not defined";
     case 505: return u"Invalid or unqualified reference";
     case 1002: return u"Syntax error";
     case 1005: return u"Expected '('";
@@ -61,7 +62,14 @@ std::u16string standardErrorDescription(int number)
     case 1045: return u"Expected literal constant";
     case 1046: return u"Expected 'In'";
     case 1047: return u"Expected 'Class'";
+    case 1048: return u"Must be defined inside a Class";
+    case 1049: return u"Expected Let or Set or Get in property declaration";
+    case 1050: return u"Expected 'Property'";
+    case 1052: return u"Cannot have multiple default property/method in a Class";
+    case 1053: return u"Class initialize or terminate do not have arguments";
+    case 1054: return u"Property Set or Let must have at least one argument";
     case 1055: return u"Unexpected 'Next'";
+    case 1057: return u"'Default' specification must also specify 'Public'";
     case 3000: return u"ユーザにより中止されました。";
     default: return {};
     }

@@ -42,6 +42,7 @@ inline constexpr int NotACollection = 451;
 inline constexpr int VariableUndefined = 500;
 inline constexpr int IllegalAssignment = 501;
 inline constexpr int UnqualifiedReference = 505;
+inline constexpr int ClassNotDefined = 506;
 inline constexpr int SyntaxError = 1002;
 inline constexpr int StoppedByUser = 3000;
 }  // namespace error

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <pthread.h>
 
 #include "ScriptTestSupport.h"
 
@@ -111,6 +112,22 @@ INSTANTIATE_TEST_SUITE_P(Numbers, ScriptCases, testing::Values(
     Case{"d = DateSerial(2024, 2, 29)\nMsgBox d & \" \" & Year(d) & Month(d) & Day(d) & Weekday(d) & \" \" & TypeName(Now) & \" \" & (Date <= Now) & \" \" & (DateSerial(2024, 3, 1) - d)", "2024/02/29 20242295 Date True 1"},
     Case{"MsgBox CreateObject(\"Scripting.FileSystemObject\")", "error 429 line 1: ActiveX component can't create object: 'Scripting.FileSystemObject'"}));
 
+INSTANTIATE_TEST_SUITE_P(Dates, ScriptCases, testing::Values(
+    Case{"MsgBox #2024/02/29# & \" \" & #12/31/1999# & \" \" & #2000-01-02 13:05:09# & \" \" & #1:30 PM# & \" \" & TypeName(#1/2/2003#)",
+         "2024/02/29 1999/12/31 2000/01/02 13:05:09 13:30:00 Date"},
+    Case{"MsgBox (#Feb 29, 2024# = DateSerial(2024, 2, 29)) & \" \" & (#31/12/1999# = #12/31/1999#) & \" \" & IsDate(\"2024年2月29日\") & IsDate(\"2023/2/29\") & IsDate(\"12:61\")",
+         "True True TrueFalseFalse"},
+    Case{"x = #2023/02/29#", "error 1002 line 1: Syntax error"},
+    Case{"MsgBox DateSerial(2024, 13, 1) & \" \" & DateSerial(2024, 3, 0) & \" \" & DateSerial(24, 1, 1) & \" \" & DateSerial(9999, 12, 31)", "2025/01/01 2024/02/29 2024/01/01 9999/12/31"},
+    // Dates beyond the range the date subtype has are errors, never some other date.
+    Case{"x = Year(1E+300)", "error 6 line 1: Overflow"},
+    Case{"x = Month(-1E+300)", "error 6 line 1: Overflow"},
+    Case{"x = Now + 1E+300", "error 6 line 1: Overflow"},
+    Case{"x = #9999/12/31# + 1", "error 6 line 1: Overflow"},
+    Case{"x = DateSerial(9999, 12, 32)", "error 5 line 1: Invalid procedure call or argument"},
+    Case{"x = DateSerial(100, 1, 0)", "error 5 line 1: Invalid procedure call or argument"},
+    Case{"MsgBox Year(#100/1/1#) & \" \" & Day(2958465) & \" \" & Year(\"1999/12/31\")", "100 31 1999"}));
+
 INSTANTIATE_TEST_SUITE_P(Statements, ScriptCases, testing::Values(
     Case{"Dim a(2), b\na(0) = 1 : a(2) = 3\nb = a\nb(0) = 9\nMsgBox a(0) & b(0) & UBound(a)", "192"},
     Case{"ReDim a(1)\na(1) = \"x\"\nReDim Preserve a(3)\nMsgBox UBound(a) & a(1) & IsEmpty(a(3))\nReDim a(2)\nMsgBox IsEmpty(a(1))", "3xTrue|True"},
@@ -159,6 +176,75 @@ INSTANTIATE_TEST_SUITE_P(Procedures, ScriptCases, testing::Values(
     Case{"Doc.Value = 41\nDoc.Value = Doc.Value + 1\nMsgBox Doc.Value & \" \" & Doc.Twice(4)", "42 8"},
     Case{"Foo 1", "error 13 line 1: Type mismatch: 'Foo'"},
     Case{"On Error Resume Next\nDoc.Crash\nMsgBox Err.Number\nOn Error GoTo 0\nDoc.Crash", "51|error 51 line 5: Internal error"}));
+
+// A class used by several cases: fields, a default property, Let/Get, a method that
+// calls another member by its bare name, and Me.
+#define POINT_CLASS \
+    "Class Pt\n" \
+    " Public X, Y\n" \
+    " Private name_\n" \
+    " Private Sub Class_Initialize : name_ = \"p\" : X = 0 : End Sub\n" \
+    " Public Default Property Get Name : Name = name_ : End Property\n" \
+    " Public Property Let Name(v) : name_ = UCase(v) : End Property\n" \
+    " Public Function Sum : Sum = X + Y : End Function\n" \
+    " Public Function Moved(dx) : Set Moved = New Pt : Moved.X = X + dx : Moved.Y = Me.Y : End Function\n" \
+    " Public Sub Grow(n) : X = X * n : Y = Twice(Y) : End Sub\n" \
+    " Private Function Twice(v) : Twice = v * 2 : End Function\n" \
+    "End Class\n"
+
+INSTANTIATE_TEST_SUITE_P(Classes, ScriptCases, testing::Values(
+    Case{POINT_CLASS "Set p = New Pt\np.X = 2 : p.Y = 3\nMsgBox p.Sum & \" \" & p & \" \" & TypeName(p)", "5 p Pt"},
+    Case{POINT_CLASS "Set p = New Pt\np.Name = \"abc\"\nMsgBox p.Name & p\np.Y = 4 : p.X = 1 : p.Grow 3\nMsgBox p.X & \",\" & p.Y", "ABCABC|3,8"},
+    Case{POINT_CLASS "Set p = New Pt : p.X = 1 : p.Y = 5\nSet q = p.Moved(10)\nMsgBox q.X & q.Y & p.X & (q Is p)", "1151False"},
+    Case{POINT_CLASS "Set p = New Pt\nx = p.name_", "error 438 line 13: Object doesn't support this property or method: 'name_'"},
+    Case{POINT_CLASS "Set p = New Pt\np.Twice 1", "error 438 line 13: Object doesn't support this property or method: 'Twice'"},
+    Case{POINT_CLASS "Set p = New Pt\nSet q = p\nq.X = 7\nMsgBox p.X", "7"},
+    Case{"Class Log\n Private Sub Class_Initialize : MsgBox \"init\" : End Sub\n Private Sub Class_Terminate : MsgBox \"term\" : End Sub\nEnd Class\n"
+         "Sub S : Dim o : Set o = New Log : MsgBox \"in S\" : End Sub\n"
+         "S : MsgBox \"after S\"\nSet a = New Log\nSet b = a\nSet a = Nothing\nMsgBox \"one left\"\nSet b = Nothing\nMsgBox \"done\"",
+         "init|in S|term|after S|init|one left|term|done"},
+    Case{"Class Node\n Public Nxt\n Public Sub Class_Terminate : n = n + 1 : End Sub\nEnd Class\n"
+         "Set head = New Node\nFor i = 1 To 20000 : Set x = New Node : Set x.Nxt = head : Set head = x : Next\nSet x = Nothing : Set head = Nothing\nMsgBox \"freed\"",
+         "freed"},
+    Case{"Class Bag\n Dim items(2), count\n Public Property Get Item(i) : Item = items(i) : End Property\n"
+         " Public Property Let Item(i, v) : items(i) = v : count = count + 1 : End Property\n"
+         " Public Property Get Count_ : Count_ = count : End Property\nEnd Class\n"
+         "Set b = New Bag\nb.Item(1) = \"x\" : b.Item(2) = \"y\"\nMsgBox b.Item(1) & b.Item(2) & b.Count_ & IsEmpty(b.Item(0))\nb.Item(3) = 1",
+         "xy2True|error 9 line 4: Subscript out of range"},
+    Case{"Class Holder\n Private obj_\n Public Property Set Obj(o) : Set obj_ = o : End Property\n"
+         " Public Property Get Obj : Set Obj = obj_ : End Property\nEnd Class\n"
+         "Set h = New Holder\nSet h.Obj = Doc\nMsgBox h.Obj.Name & TypeName(h.Obj)\nh.Obj = 5",
+         "MockMockObject|error 450 line 9: Wrong number of arguments or invalid property assignment"},
+    Case{"Class R\n Function Fact(n)\n If n <= 1 Then Fact = 1 Else Fact = n * Fact(n - 1)\n End Function\n"
+         " Property Get Me2 : Set Me2 = Me : End Property\nEnd Class\n"
+         "Set r = New R\nMsgBox r.Fact(6) & (r.Me2 Is r) & r.Me2.Fact(3)",
+         "720True6"},
+    Case{"Class Fails\n Sub Class_Initialize : x = 1 / 0 : End Sub\n Sub Class_Terminate : MsgBox \"never\" : End Sub\nEnd Class\n"
+         "On Error Resume Next\nSet f = New Fails\nMsgBox Err.Number & IsEmpty(f)",
+         "11True"},
+    Case{"Set x = New Missing", "error 506 line 1: Class not defined: 'Missing'"},
+    Case{"x = Me", "error 424 line 1: Object required: 'Me'"},
+    Case{"Class A\n Public Property Get V : V = 1 : End Property\n Public Property Get V : V = 2 : End Property\nEnd Class", "error 1041 line 3: Name redefined"},
+    Case{"Class A\n Public Default Sub S : End Sub\n Public Default Sub T : End Sub\nEnd Class", "error 1052 line 3: Cannot have multiple default property/method in a Class"},
+    Case{"Class A\n Private Default Sub S : End Sub\nEnd Class", "error 1057 line 2: 'Default' specification must also specify 'Public'"},
+    Case{"Class A\n Sub Class_Initialize(x) : End Sub\nEnd Class", "error 1053 line 2: Class initialize or terminate do not have arguments"},
+    Case{"Class A\n Public Property Let V : End Property\nEnd Class", "error 1054 line 2: Property Set or Let must have at least one argument"},
+    Case{"Class A\n Property Get V\n Exit Property\n End Sub\nEnd Class", "error 1050 line 4: Expected 'Property'"},
+    Case{"Class A\n Sub S\nEnd Class", "error 1016 line 3: Expected 'Sub'"},
+    Case{"Sub S\n Class A\n End Class\nEnd Sub", "error 1024 line 2: Expected statement"}));
+
+INSTANTIATE_TEST_SUITE_P(Dictionary, ScriptCases, testing::Values(
+    Case{"Set d = CreateObject(\"Scripting.Dictionary\")\nd.Add \"b\", 1 : d.Add \"a\", 2 : d(\"c\") = 3\nMsgBox d.Count & Join(d.Keys, \"\") & Join(d.Items, \"\") & d(\"a\") & d.Item(\"b\") & TypeName(d)",
+         "3bac123" "21Dictionary"},
+    Case{"Set d = CreateObject(\"scripting.dictionary\")\nd.Add \"k\", 1\nd.Add \"k\", 2", "error 457 line 3: This key is already associated with an element of this collection"},
+    Case{"Set d = CreateObject(\"Scripting.Dictionary\")\nMsgBox d.Exists(\"x\") & IsEmpty(d(\"x\")) & d.Exists(\"x\") & d.Count", "FalseTrueTrue1"},
+    Case{"Set d = CreateObject(\"Scripting.Dictionary\")\nd.Add 1, \"int\" : d.Add \"1\", \"text\"\nMsgBox d(1.0) & d(\"1\") & d.Exists(CLng(1)) & d.Exists(\"A\")", "inttextTrueFalse"},
+    Case{"Set d = CreateObject(\"Scripting.Dictionary\")\nd.CompareMode = vbTextCompare\nd.Add \"Key\", 1\nMsgBox d.Exists(\"KEY\") & d(\"kEy\")\nd.CompareMode = 0", "True1|error 5 line 5: Invalid procedure call or argument"},
+    Case{"Set d = CreateObject(\"Scripting.Dictionary\")\nFor Each w In Split(\"x y z\") : d(w) = Len(w) : Next\nd.Remove \"y\"\nd.Key(\"z\") = \"w\"\nFor Each k In d : s = s & k & d(k) : Next\nMsgBox s\nd.RemoveAll\nMsgBox d.Count\nd.Remove \"x\"",
+         "x1w1|0|error 32811 line 9: Element not found"},
+    Case{"Set d = CreateObject(\"Scripting.Dictionary\")\nSet d(\"doc\") = Doc\nd.Add Doc, \"by object\"\nMsgBox d(\"doc\").Name & d(Doc) & IsObject(d.Items()(0))", "Mockby objectTrue"},
+    Case{"Set d = CreateObject(\"Scripting.Dictionary\")\nSet d(\"self\") = d\nSet e = CreateObject(\"Scripting.Dictionary\")\nSet e(\"d\") = d : Set d(\"e\") = e\nMsgBox d(\"e\")(\"d\").Count", "2"},
+    Case{"Set d = CreateObject(\"Scripting.Dictionary\")\nd.Add Array(1), 1", "error 13 line 2: Type mismatch"}));
 
 INSTANTIATE_TEST_SUITE_P(OnError, ScriptCases, testing::Values(
     Case{"On Error Resume Next\nx = 1 / 0\nMsgBox Err.Number & \" \" & Err.Description\nErr.Clear\nMsgBox Err.Number", "11 Division by zero|0"},
@@ -328,6 +414,32 @@ TEST(ScriptEngine, DeepRecursionThroughNestedExpressionsFailsCleanly)
         body += " + (1";
     body += " + F(n + 1)" + std::string(150, ')');
     EXPECT_EQ(outcome("Function F(n)\n" + body + "\nEnd Function\nx = F(1)").substr(0, 8), "error 28");
+}
+
+TEST(ScriptEngine, RecursionIsBoundedByTheStackNotByACount)
+{
+    const std::string sum = "Function Sum(n) : If n = 0 Then Sum = 0 Else Sum = n + Sum(n - 1)\nEnd Function\n";
+    EXPECT_EQ(outcome(sum + "MsgBox Sum(500)"), "125250");
+    EXPECT_EQ(outcome(sum + "MsgBox Sum(1000000)"), "error 28 line 1: Out of stack space");
+
+    // On a thread with a small stack the same recursion ends cleanly, sooner.
+    struct Run {
+        std::string result;
+        static void* start(void* self)
+        {
+            static_cast<Run*>(self)->result = outcome(
+                "Function Sum(n) : If n = 0 Then Sum = 0 Else Sum = n + Sum(n - 1)\nEnd Function\nMsgBox Sum(1000000)");
+            return nullptr;
+        }
+    } run;
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    pthread_attr_setstacksize(&attributes, 512 * 1024);
+    pthread_t thread;
+    ASSERT_EQ(pthread_create(&thread, &attributes, &Run::start, &run), 0);
+    pthread_join(thread, nullptr);
+    pthread_attr_destroy(&attributes);
+    EXPECT_EQ(run.result, "error 28 line 1: Out of stack space");
 }
 
 TEST(ScriptEngine, RndRepeatsASeededSequence)
