@@ -177,6 +177,7 @@ bool CEudcLinks::WriteEudcLinks(const std::vector<CEudcLink> &links)
                 changed = true;
             }
         } else if (link.m_strPath.empty()) {
+            WriteLog("外字のレジストリをクリア 書体名=%s\n", existing->m_strFace.c_str());
             stored.erase(existing);
             changed = true;
         } else if (!SamePath(existing->m_strPath, link.m_strPath)) {

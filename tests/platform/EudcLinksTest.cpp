@@ -1,6 +1,7 @@
 #include "platform/EudcLinks.h"
 
 #include "platform/AtomicFile.h"
+#include "platform/DebugLog.h"
 #include "platform/EudcFontRules.h"
 #include "platform/FilePaths.h"
 #include "platform/InstalledFonts.h"
@@ -212,10 +213,15 @@ TEST_F(EudcLinksTest, WritingMergesWithTheStoredLinks)
     ASSERT_TRUE(m_links.WriteEudcLinks({{"KONATU", "/somewhere/./konatu.tte"}}));
     EXPECT_EQ(ReadWholeFile(store), before);
 
+    // Removing a link says so in the log; a face without a link has nothing to remove.
+    const std::filesystem::path log = m_fontconfig.Root() + "/LOG.txt";
+    InitLog(true, log);
     ASSERT_TRUE(m_links.WriteEudcLinks({{"konatu", "/elsewhere/k.tte"},
                                         {"IPAGothic", ""},
                                         {"Mona", "/m.tte"},
                                         {"Missing", ""}}));
+    InitLog(false, log);
+    EXPECT_EQ(ReadWholeFile(log), "外字のレジストリをクリア 書体名=IPAGothic\n");
     links = Links();
     ASSERT_EQ(links.size(), 2u);
     EXPECT_EQ(links[0].m_strFace, "Konatu");
