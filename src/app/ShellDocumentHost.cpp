@@ -11,6 +11,7 @@
 #include "platform/EudcLinks.h"
 #include "platform/InstalledFonts.h"
 #include "platform/Process.h"
+#include "platform/StringTable.h"
 #include "platform/ProgramFiles.h"
 #include "views/ChildFrame.h"
 #include "views/GridView.h"
@@ -323,7 +324,9 @@ bool CShellDocumentHost::StartInstance(const std::vector<std::string> &arguments
 std::vector<InstalledFontEntry> CShellDocumentHost::EnumInstalledFonts() const
 {
     std::vector<CInstalledFontInfo> fonts;
-    ::EnumInstalledFonts(fonts);
+    int failure = 0;
+    if (!::EnumInstalledFonts(fonts, &failure))
+        ShowErrorBox(QString::fromUtf8(LoadStringResource(failure)));
     std::vector<InstalledFontEntry> entries;
     for (const CInstalledFontInfo &font : fonts)
         entries.push_back({font.m_strPath, font.m_strFace, font.m_strRegValue});

@@ -3,6 +3,7 @@
 #include "platform/DebugLog.h"
 #include "platform/EudcLinks.h"
 #include "platform/FilePaths.h"
+#include "platform/StringTable.h"
 #include "platform/TextHelpers.h"
 
 #include <fontconfig/fontconfig.h>
@@ -120,12 +121,17 @@ bool SameFamily(std::string_view a, std::string_view b)
 
 } // namespace
 
-bool EnumInstalledFonts(std::vector<CInstalledFontInfo> &fonts)
+bool EnumInstalledFonts(std::vector<CInstalledFontInfo> &fonts, int *failure)
 {
     fonts.clear();
-    std::optional<std::vector<FaceEntry>> faces = ListTrueTypeFaces();
-    if (!faces)
+    std::optional<std::vector<FaceEntry>> faces;
+    if (FcConfigGetCurrent())
+        faces = ListTrueTypeFaces();
+    if (!faces) {
+        if (failure)
+            *failure = FcConfigGetCurrent() ? IDS_FONT_LIST_READ_FAILED : IDS_FONT_LIST_OPEN_FAILED;
         return false;
+    }
     for (const FaceEntry &face : *faces) {
         if (!fonts.empty() && fonts.back().m_strPath == face.path) {
             fonts.back().m_strFace += " & " + face.fullName;

@@ -23,8 +23,10 @@ public:
 
 // Fills fonts with one record per font file, in path order; a file reached through
 // several paths (a symbolic link beside its target) is listed once. False, with fonts
-// empty, when fontconfig gives no list at all.
-bool EnumInstalledFonts(std::vector<CInstalledFontInfo> &fonts);
+// empty, when fontconfig gives no list at all; failure then names the message
+// (IDS_FONT_LIST_OPEN_FAILED without a configuration, IDS_FONT_LIST_READ_FAILED without
+// a list).
+bool EnumInstalledFonts(std::vector<CInstalledFontInfo> &fonts, int *failure = nullptr);
 
 // The file of the first installed font one of whose faces (a part of m_strFace between
 // " & ") equals face exactly; empty when there is none.

@@ -15,6 +15,8 @@ enum StringId : int {
     IDS_FILE_READ_ERROR = 10018,
     IDS_FILE_ACCESS_ERROR = 10019,
     IDS_OUT_OF_MEMORY = 10028,
+    IDS_FONT_LIST_OPEN_FAILED = 10153,  // the installed fonts cannot be asked
+    IDS_FONT_LIST_READ_FAILED = 10155,  // the installed fonts cannot be listed
     IDS_UNTITLED = 61443,               // name of a document without a file
     IDS_SAVE_CHANGES = 61699,           // %1 document name
 };
