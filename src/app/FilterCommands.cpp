@@ -2,13 +2,11 @@
 
 #include "app/CommandIds.h"
 #include "app/FilterSelectDlg.h"
+#include "app/WindowHelpers.h"
 #include "document/KalmioDoc.h"
 #include "filters/FilterApi.h"
 #include "platform/DynamicLibrary.h"
 #include "views/ChildFrame.h"
-
-#include <QMdiArea>
-#include <QMdiSubWindow>
 
 #include <type_traits>
 
@@ -18,8 +16,7 @@ void RegisterFilterCommands(CKalmioDoc &document, const std::vector<CFilterInfo>
     for (const CFilterInfo &filter : filters) {
         const std::filesystem::path library = filter.m_strPath.toStdString();
         document.OnCommand(filter.m_nCommandId, [&document, &mdi, library] {
-            QMdiSubWindow *child = mdi.activeSubWindow();
-            if (auto *frame = child ? dynamic_cast<CChildFrame *>(child->widget()) : nullptr)
+            if (CChildFrame *frame = ActiveCharacterWindow(&mdi))
                 frame->EndPointTableEdit();
             document.ApplyFilter(library);
         }, [](CCmdUI &ui) { ui.Enable(); });

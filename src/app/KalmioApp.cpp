@@ -7,6 +7,7 @@
 #include "app/DesktopIntegration.h"
 #include "app/FilterCommands.h"
 #include "app/FontWindowEditing.h"
+#include "app/GlyphCsvCommands.h"
 #include "app/FontDocumentViewSource.h"
 #include "app/InstanceBus.h"
 #include "app/MainFrame.h"
@@ -361,6 +362,7 @@ void CKalmioApp::RegisterDocumentCommands(CKalmioDoc &document)
     // The font-data check item does nothing; it shows only for fonts that may be saved.
     document.OnCommand(ID_FONT_DATA_CHECK, [] {}, [&document](CCmdUI &ui) { ui.Enable(document.m_bSavable); });
     document.OnCommand(ID_FILE_CLOSE, [this] { OnFileClose(); });
+    RegisterGlyphCsvCommands(document, *m_pMainWnd->MdiArea(), *m_pMainWnd);
     RegisterFilterCommands(document, m_aFilters, *m_pMainWnd->MdiArea(), *m_pMainWnd);
 }
 

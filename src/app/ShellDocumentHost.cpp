@@ -205,15 +205,9 @@ void CShellDocumentHost::CloseCharList()
 
 void CShellDocumentHost::OpenNewWindow() { m_frame.OpenNewWindow(); }
 
-CChildFrame *CShellDocumentHost::ActiveChildFrame() const
-{
-    QMdiSubWindow *child = m_frame.MdiArea() ? m_frame.MdiArea()->activeSubWindow() : nullptr;
-    return child ? dynamic_cast<CChildFrame *>(child->widget()) : nullptr;
-}
-
 std::optional<int> CShellDocumentHost::GetActiveRecordIndex() const
 {
-    CChildFrame *frame = ActiveChildFrame();
+    CChildFrame *frame = ActiveCharacterWindow(m_frame.MdiArea());
     if (!frame)
         return std::nullopt;
     return frame->EditView()->State().m_nEditRecord;
@@ -221,7 +215,7 @@ std::optional<int> CShellDocumentHost::GetActiveRecordIndex() const
 
 void CShellDocumentHost::RefreshActiveOutline()
 {
-    CChildFrame *frame = ActiveChildFrame();
+    CChildFrame *frame = ActiveCharacterWindow(m_frame.MdiArea());
     if (!frame)
         return;
     if (CGlyphEditState *record = frame->EditView()->Record())

@@ -2,7 +2,6 @@
 
 #include "document/DocumentHost.h"
 
-class CChildFrame;
 class CMainFrame;
 
 // The font document's host in the running program: message boxes and notices as modal
@@ -64,9 +63,6 @@ public:
     int WaitCursorDepth() const { return m_nWaitCursor; }
 
 private:
-    // The character window that is active, or null.
-    CChildFrame *ActiveChildFrame() const;
-
     CMainFrame &m_frame;
     int m_nWaitCursor = 0;
 };

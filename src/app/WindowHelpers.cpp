@@ -1,10 +1,14 @@
 #include "app/WindowHelpers.h"
 
+#include "views/ChildFrame.h"
+
 #include <QAbstractButton>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QWidget>
@@ -85,4 +89,10 @@ bool RegisterImeWord(QWidget *, const QString &character)
     environment.insert(QStringLiteral("default_entry_of_word_register"), character);
     process.setProcessEnvironment(environment);
     return process.startDetached();
+}
+
+CChildFrame *ActiveCharacterWindow(const QMdiArea *area)
+{
+    QMdiSubWindow *child = area ? area->activeSubWindow() : nullptr;
+    return child ? dynamic_cast<CChildFrame *>(child->widget()) : nullptr;
 }

@@ -2,7 +2,12 @@
 
 #include <QString>
 
+class CChildFrame;
+class QMdiArea;
 class QWidget;
+
+// The character window that is active in area (null area or none active: null).
+CChildFrame *ActiveCharacterWindow(const QMdiArea *area);
 
 // Shows the folder chooser titled "フォルダを選択してください" starting at startFolder.
 // 1 when a folder was chosen (folder receives it only when it is shorter than

@@ -47,7 +47,9 @@ struct GLYPH_HEADER {
 //   KalmioDocReader.cpp    reading a font file into the table model, the table writers
 //   KalmioDocCmap.cpp      cmap lookups, font and code kinds, code conversion
 //   KalmioDocGlyph.cpp     glyph outlines and the metrics accessors
+//   KalmioDocOutline.cpp   what the commands that change an outline share
 //   filter/KalmioDocFilter.cpp  running a glyph filter plug-in over the active character
+//   csv/KalmioDocCsv.cpp   importing and exporting the active character as a glyph CSV file
 // (the font writer and the editing commands add theirs).
 class CKalmioDoc : public CDocument {
 public:
@@ -308,6 +310,15 @@ public:
     bool m_bNoBoundsWarning = false;
     bool m_bSaveAborted = false;                    // the gaiji range stopped the last save
 
+    // ---- Outline changes of the document's commands (KalmioDocOutline.cpp) ------------
+    // The active record when its outline has no open contour; null without an active
+    // character window, and null with the refusal shown while a contour is open.
+    CGlyphEditState *GetClosedOutlineRecord(const char *refusal);
+    // Records a change of the record's outline made by a command: the select tool, the
+    // changed and modified flags, the selection box (with the transform centre moved to
+    // its middle when centreTransform), an undo snapshot and the window's refresh.
+    void RecordOutlineChange(CGlyphEditState &record, bool centreTransform);
+
     // ---- Glyph filters (filter/KalmioDocFilter.cpp) -----------------------------------
     static constexpr const char *kFilterOutputRefusedMessage =
         "フィルタの出力が正しくないため、文字を変更できませんでした。";
@@ -320,6 +331,20 @@ public:
     bool ApplyFilter(const std::filesystem::path &library);
     // The position, among the filters with a settings dialog, chosen last for settings.
     int m_nFilterSettingsChoice = 0;
+
+    // ---- Glyph CSV files (csv/KalmioDocCsv.cpp) -----------------------------------------
+    static constexpr const char *kCsvOpenContourMessage =
+        "閉じていない輪郭があるため、CSVﾌｧｲﾙを読み込めません。";
+    static constexpr const char *kCsvOutOfRangeMessage = "行目の値が範囲外のため、読み込めませんでした。";
+    static constexpr const char *kCsvWriteFailedMessage = "の書き込みに失敗しました。";
+    // Appends the contours of the glyph CSV file at path to the active character, with its
+    // width unless the width is locked; one undo entry. Nothing changes unless the whole
+    // file was read; refused with a message while a contour is open. False on failure
+    // (an open failure reported only with reportOpenErrors).
+    bool ReadGlyphCsv(const std::string &path, bool reportOpenErrors);
+    // Writes the active character to path, with the glyph's advance when withWidth; the
+    // old file stays whole unless the new one was written completely.
+    bool WriteGlyphCsv(const std::string &path, bool withWidth);
 
     // ---- Life of the document (KalmioDocLifecycle.cpp) ---------------------------------
     // New font from a template (batch copy, quiet or wizard values); false when this

@@ -1,7 +1,7 @@
 #include "document/KalmioDoc.h"
 #include "document/filter/FilterDiscovery.h"
 #include "document/filter/GlyphFilter.h"
-#include "support/RecordingHost.h"
+#include "support/OneCharacterDoc.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -36,43 +36,8 @@ bool Logged(const std::filesystem::path &library, const std::string &line)
     return std::find(log.begin(), log.end(), line) != log.end();
 }
 
-COutlinePoint P(int x, int y, uint16_t flags) { return {int16_t(x), int16_t(y), flags}; }
-
-// The clockwise square of the examples, as the editor holds it.
-std::vector<COutlinePoint> Square(int lo = 100, int hi = 700)
-{
-    return {P(lo, lo, PT_FIRST | PT_ONCURVE), P(lo, hi, PT_ONCURVE), P(hi, hi, PT_ONCURVE),
-            P(hi, lo, PT_ONCURVE | PT_LAST)};
-}
-
-std::vector<COutlinePoint> Join(std::vector<COutlinePoint> a, const std::vector<COutlinePoint> &b)
-{
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
-// A document with one character window on a character of advance 1000, em 1024.
-struct FilterFixture : ::testing::Test {
-    CRecordingHost host;
-    CKalmioDoc doc{host};
+struct FilterFixture : ::testing::Test, COneCharacterDoc {
     CTempFolder folder;
-
-    FilterFixture()
-    {
-        doc.m_head_tbl.unitsPerEm = 1024;
-        doc.m_nAscent = 880;
-        doc.m_nDescent = 144;
-        doc.m_aLongHorMetric = {LONG_METRIC{1000, 0}};
-        host.activeRecord = 0;
-        SetOutline(Square());
-    }
-    CGlyphEditState &Record() { return doc.m_aEditRecord[0]; }
-    std::vector<COutlinePoint> &Points() { return Record().m_charData.m_aPoints; }
-    void SetOutline(std::vector<COutlinePoint> points)
-    {
-        Points() = std::move(points);
-        Record().ResetUndo();
-    }
 };
 
 } // namespace
@@ -108,11 +73,11 @@ TEST(FilterOutputTest, OnlyWellFormedContoursAreTaken)
 
 TEST(FilterOutputTest, EncodingPassesClosedContoursOfThreeAndDecodingClosesContours)
 {
-    std::vector<COutlinePoint> outline = Square();
+    std::vector<COutlinePoint> outline = SquareOutline();
     outline[1].flags |= PT_SELECTED;
     outline[2].flags &= uint16_t(~PT_ONCURVE);
-    const std::vector<COutlinePoint> pair = {P(5, 5, PT_FIRST | PT_ONCURVE), P(9, 9, PT_ONCURVE | PT_LAST)};
-    outline = Join(Join(pair, outline), pair);
+    const std::vector<COutlinePoint> pair = {Pt(5, 5, PT_FIRST | PT_ONCURVE), Pt(9, 9, PT_ONCURVE | PT_LAST)};
+    outline = Joined(Joined(pair, outline), pair);
 
     const std::vector<FLT_POINT> input = EncodeFilterInput(outline);
     const std::vector<FLT_POINT> expected = {
@@ -121,37 +86,33 @@ TEST(FilterOutputTest, EncodingPassesClosedContoursOfThreeAndDecodingClosesConto
     for (size_t i = 0; i < input.size(); ++i)
         EXPECT_TRUE(input[i].x == expected[i].x && input[i].y == expected[i].y && input[i].flags == expected[i].flags)
             << i;
-    EXPECT_EQ(ContoursKeptFromFilter(outline), Join(pair, pair));
+    EXPECT_EQ(ContoursKeptFromFilter(outline), Joined(pair, pair));
 
     // Undefined bits are ignored; a contour start is always on the curve.
     const FLT_POINT output[] = {{0, 0, 0x02 | 0x80}, {0, 9, 0x01 | 0x04}, {9, 0, 0}, {1, 1, 0x02}, {1, 5, 1}, {5, 1, 1}};
     EXPECT_EQ(DecodeFilterOutput(output),
-              (std::vector<COutlinePoint>{P(0, 0, PT_FIRST | PT_ONCURVE), P(0, 9, PT_ONCURVE | PT_SELECTED),
-                                          P(9, 0, PT_LAST), P(1, 1, PT_FIRST | PT_ONCURVE), P(1, 5, PT_ONCURVE),
-                                          P(5, 1, PT_ONCURVE | PT_LAST)}));
+              (std::vector<COutlinePoint>{Pt(0, 0, PT_FIRST | PT_ONCURVE), Pt(0, 9, PT_ONCURVE | PT_SELECTED),
+                                          Pt(9, 0, PT_LAST), Pt(1, 1, PT_FIRST | PT_ONCURVE), Pt(1, 5, PT_ONCURVE),
+                                          Pt(5, 1, PT_ONCURVE | PT_LAST)}));
 }
 
 TEST_F(FilterFixture, AnAcceptedOutputReplacesTheOutlineWithOneUndoEntry)
 {
     const std::filesystem::path plugin =
         InstallPlugin(folder.Path(), "scripted.so", "output 0,0,3 0,500,1 500,500,0 500,0,1\n");
-    SetOutline(Join(Square(), {P(1, 1, PT_FIRST | PT_ONCURVE), P(2, 2, PT_ONCURVE | PT_LAST)}));
+    SetOutline(Joined(SquareOutline(), {Pt(1, 1, PT_FIRST | PT_ONCURVE), Pt(2, 2, PT_ONCURVE | PT_LAST)}));
     Record().m_charData.m_nTool = TOOL_ONCURVE_PEN;
     const std::vector<COutlinePoint> before = Points();
 
     ASSERT_TRUE(doc.ApplyFilter(plugin));
     // The two-point contour was not passed and stays after the output.
-    EXPECT_EQ(Points(), (std::vector<COutlinePoint>{P(0, 0, PT_FIRST | PT_ONCURVE), P(0, 500, PT_ONCURVE),
-                                                    P(500, 500, 0), P(500, 0, PT_ONCURVE | PT_LAST),
-                                                    P(1, 1, PT_FIRST | PT_ONCURVE), P(2, 2, PT_ONCURVE | PT_LAST)}));
+    EXPECT_EQ(Points(), (std::vector<COutlinePoint>{Pt(0, 0, PT_FIRST | PT_ONCURVE), Pt(0, 500, PT_ONCURVE),
+                                                    Pt(500, 500, 0), Pt(500, 0, PT_ONCURVE | PT_LAST),
+                                                    Pt(1, 1, PT_FIRST | PT_ONCURVE), Pt(2, 2, PT_ONCURVE | PT_LAST)}));
     EXPECT_EQ(LogOf(plugin), (std::vector<std::string>{"init 2 900", "convert 4", "metrics 1024 880 144 1000",
                                                        "in 100,100,3", "in 100,700,1", "in 700,700,1",
                                                        "in 700,100,1", "shutdown"}));
-    EXPECT_EQ(Record().m_charData.m_nTool, TOOL_SELECT);
-    EXPECT_TRUE(Record().m_charData.m_bChanged);
-    EXPECT_TRUE(doc.IsModified());
-    EXPECT_EQ(host.outlineRefreshes, 1);
-    EXPECT_TRUE(host.messages.empty());
+    ExpectChangeRecorded();
 
     ASSERT_TRUE(Record().Undo());
     EXPECT_EQ(Record().m_charData.m_aPoints, before);
@@ -181,7 +142,7 @@ TEST_F(FilterFixture, RefusedOutputsAndFailuresChangeNothingAndSayWhy)
         const std::filesystem::path plugin = InstallPlugin(folder.Path(), "f" + std::to_string(n++) + ".so", c.script);
         host.messages.clear();
         EXPECT_FALSE(doc.ApplyFilter(plugin)) << c.what;
-        EXPECT_EQ(Points(), Square()) << c.what;
+        EXPECT_EQ(Points(), SquareOutline()) << c.what;
         EXPECT_FALSE(Record().CanUndo()) << c.what;
         EXPECT_FALSE(doc.IsModified()) << c.what;
         ASSERT_EQ(host.messages.size(), c.message.empty() ? 0u : 1u) << c.what;
@@ -195,7 +156,7 @@ TEST_F(FilterFixture, RefusedOutputsAndFailuresChangeNothingAndSayWhy)
 TEST_F(FilterFixture, NothingIsPassedWhileAContourIsOpenOrWithoutAConversion)
 {
     const std::filesystem::path plugin = InstallPlugin(folder.Path(), "scripted.so");
-    SetOutline(Join(Square(), {P(1, 1, PT_FIRST | PT_ONCURVE), P(2, 2, PT_ONCURVE)}));
+    SetOutline(Joined(SquareOutline(), {Pt(1, 1, PT_FIRST | PT_ONCURVE), Pt(2, 2, PT_ONCURVE)}));
     const std::vector<COutlinePoint> open = Points();
     EXPECT_FALSE(doc.ApplyFilter(plugin));
     EXPECT_EQ(Points(), open);
@@ -204,11 +165,11 @@ TEST_F(FilterFixture, NothingIsPassedWhileAContourIsOpenOrWithoutAConversion)
     EXPECT_TRUE(LogOf(plugin).empty());
 
     // A library without FLT_Convert, or none at all, changes nothing and says nothing.
-    SetOutline(Square());
+    SetOutline(SquareOutline());
     host.messages.clear();
     EXPECT_FALSE(doc.ApplyFilter(InstallPlugin(folder.Path(), "noconvert.so", {}, KALMIO_SCRIPTED_FILTER_NOCONVERT)));
     EXPECT_FALSE(doc.ApplyFilter(folder.Path() / "missing.so"));
-    EXPECT_EQ(Points(), Square());
+    EXPECT_EQ(Points(), SquareOutline());
     EXPECT_TRUE(host.messages.empty());
 
     // An empty character: the plug-in sees no points and gives none back; nothing to say.
@@ -233,7 +194,7 @@ TEST_F(FilterFixture, TheDeliveredOffsetFiltersMoveTheSquaresEdges)
     for (const Case c : {Case{"SLIM", 8, 992}, Case{"BOLD", -7, 1008}}) {
         const std::filesystem::path plugin = folder.Path() / (std::string(c.name) + ".so");
         std::filesystem::copy_file(std::filesystem::path(KALMIO_PROGRAM_DIR) / "Filter" / plugin.filename(), plugin);
-        SetOutline(Square(0, 1000));
+        SetOutline(SquareOutline(0, 1000));
         ASSERT_TRUE(doc.ApplyFilter(plugin)) << c.name;
         std::vector<int> xs, ys;
         for (const COutlinePoint &p : Points()) {

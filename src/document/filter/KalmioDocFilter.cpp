@@ -1,20 +1,14 @@
 #include "document/KalmioDoc.h"
 
 #include "document/DocumentHost.h"
-#include "document/OutlineSelection.h"
-#include "document/PointCommands.h"
 #include "document/filter/GlyphFilter.h"
 
 bool CKalmioDoc::ApplyFilter(const std::filesystem::path &library)
 {
-    CGlyphEditState *record = GetActiveRecord();
+    CGlyphEditState *record = GetClosedOutlineRecord(kFilterOpenContourMessage);
     if (!record)
         return false;
     CCharData &data = record->m_charData;
-    if (!data.m_aPoints.empty() && !::IsOutlineClosed(data.m_aPoints)) {
-        m_host.ShowMessage(kFilterOpenContourMessage, MessageIcon::Exclamation);
-        return false;
-    }
     CGlyphFilter filter;
     if (!filter.Load(library))
         return false;
@@ -36,12 +30,6 @@ bool CKalmioDoc::ApplyFilter(const std::filesystem::path &library)
         return false;
     }
     data.m_aPoints = std::move(result);
-    data.m_nTool = TOOL_SELECT;
-    data.m_bNewContour = true;
-    data.m_bChanged = true;
-    SetModifiedFlag();
-    COutlineSelection(*record).RefreshSelectionBox(true, m_bEnablePartSelect);
-    record->PushUndo(data);
-    m_host.RefreshActiveOutline();
+    RecordOutlineChange(*record, true);
     return true;
 }
