@@ -197,6 +197,23 @@ struct ClassDef {
     std::vector<std::unique_ptr<Procedure>> procedures;
 };
 
+// A name inside a class's procedure that is none of its locals may be a field or a
+// member of the instance.
+inline bool bindToClass(const ClassDef& owner, const Expr& name)
+{
+    if (auto field = owner.fieldIndex.find(name.key); field != owner.fieldIndex.end()) {
+        name.binding.kind = NameBinding::Kind::Field;
+        name.binding.index = field->second;
+        return true;
+    }
+    if (auto member = owner.memberIndex.find(name.key); member != owner.memberIndex.end()) {
+        name.binding.kind = NameBinding::Kind::Member;
+        name.binding.index = member->second;
+        return true;
+    }
+    return false;
+}
+
 // What one piece of added code holds.
 struct Program {
     bool optionExplicit = false;

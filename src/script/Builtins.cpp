@@ -10,6 +10,7 @@
 #include "platform/Cp932.h"
 #include "script/DateTime.h"
 #include "script/Dictionary.h"
+#include "script/NumberFormat.h"
 #include "script/Operators.h"
 #include "script/ScriptError.h"
 #include "script/Utf16.h"
@@ -84,6 +85,16 @@ Variant getObject(BuiltinContext&, Args args)
     raiseError(error::CannotCreateObject,
                standardErrorDescription(error::CannotCreateObject) + u": '" + args[0].toString() + u"'");
 }
+
+Variant eval(BuiltinContext& c, Args a) { return c.runner.evaluate(a[0].toString()); }
+
+Variant execute(BuiltinContext& c, Args a)
+{
+    c.runner.execute(a[0].toString());
+    return {};
+}
+
+Variant getRef(BuiltinContext& c, Args a) { return c.runner.procedureRef(a[0].toString()); }
 
 Variant errObject(BuiltinContext& c, Args)
 {
@@ -666,6 +677,441 @@ Variant timeSerial(BuiltinContext&, Args a)
     return Variant::date(seconds / 86400.0);
 }
 
+// A date as a continuous count of days: before 1899-12-30 the OLE form counts the time
+// of day away from zero (-1.25 is 1899-12-29 06:00), which arithmetic must not.
+double linearDate(double oleDate)
+{
+    if (oleDate >= 0)
+        return oleDate;
+    const double day = std::trunc(oleDate);
+    return day + (day - oleDate);
+}
+
+double oleFromLinear(double linear)
+{
+    if (linear >= 0 || !std::isfinite(linear))
+        return linear;
+    const double day = std::floor(linear);
+    const double time = linear - day;
+    return time == 0 ? day : day - time;
+}
+
+long long floorDiv(long long a, long long b)
+{
+    return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
+}
+
+long long linearSeconds(double oleDate)
+{
+    return std::llround(linearDate(oleDate) * 86400.0);
+}
+
+// 1 = Sunday, for a linear day count (day 0, 1899-12-30, was a Saturday).
+int weekdayOfDay(long long day)
+{
+    return static_cast<int>(((day % 7) + 7 + 6) % 7) + 1;
+}
+
+enum class Interval { Year, Quarter, Month, DayOfYear, Day, Weekday, Week, Hour, Minute, Second };
+
+Interval intervalArg(const Variant& v)
+{
+    static const std::unordered_map<std::string, Interval> intervals = {
+        {"yyyy", Interval::Year}, {"q", Interval::Quarter},  {"m", Interval::Month},
+        {"y", Interval::DayOfYear}, {"d", Interval::Day},    {"w", Interval::Weekday},
+        {"ww", Interval::Week},   {"h", Interval::Hour},     {"n", Interval::Minute},
+        {"s", Interval::Second},
+    };
+    auto found = intervals.find(foldName(v.toString()));
+    if (found == intervals.end())
+        raiseError(error::InvalidProcedureCall);
+    return found->second;
+}
+
+// vbSunday (1) .. vbSaturday (7); 0 is the system's, Sunday in Japan.
+int firstDayArg(Args a, size_t i)
+{
+    if (!given(a, i))
+        return 1;
+    const int32_t day = a[i].toLong();
+    if (day < 0 || day > 7)
+        raiseError(error::InvalidProcedureCall);
+    return day == 0 ? 1 : day;
+}
+
+long long weekStart(long long day, int firstDay)
+{
+    return day - (weekdayOfDay(day) - firstDay + 7) % 7;
+}
+
+// The first day of week 1: the week of 1 January (vbFirstJan1), the first with four days
+// of the year (vbFirstFourDays) or the first whole week (vbFirstFullWeek).
+long long firstWeekStart(long long year, int firstDay, int firstWeek)
+{
+    const auto jan1 = static_cast<long long>(makeOleDate(year, 1, 1));
+    const long long start = weekStart(jan1, firstDay);
+    switch (firstWeek) {
+    case 2: return start + 7 - jan1 >= 4 ? start : start + 7;
+    case 3: return start == jan1 ? start : start + 7;
+    default: return start;
+    }
+}
+
+int weekOfYear(double oleDate, int firstDay, int firstWeek)
+{
+    const long long day = floorDiv(linearSeconds(oleDate), 86400);
+    long long year = splitDate(oleDate).year;
+    long long start = firstWeekStart(year, firstDay, firstWeek);
+    if (day < start)  // the days before week 1 end the last week of the year before
+        start = firstWeekStart(year - 1, firstDay, firstWeek);
+    return static_cast<int>((day - start) / 7 + 1);
+}
+
+Variant dateAdd(BuiltinContext&, Args a)
+{
+    const Interval interval = intervalArg(a[0]);
+    if (a[1].isNull() || a[2].isNull())
+        raiseError(error::InvalidUseOfNull);
+    const double count = std::trunc(a[1].toDouble());
+    const double date = dateArg(a[2]);
+    double result;
+    if (interval == Interval::Year || interval == Interval::Quarter || interval == Interval::Month) {
+        const DateParts p = splitDate(date);
+        const double months = count * (interval == Interval::Year ? 12 : interval == Interval::Quarter ? 3 : 1);
+        if (std::fabs(months) > 200000)
+            raiseError(error::InvalidProcedureCall);
+        const long long total = p.year * 12LL + (p.month - 1) + static_cast<long long>(months);
+        const long long year = floorDiv(total, 12);
+        const int month = static_cast<int>(total - year * 12) + 1;
+        if (year < 100 || year > 9999)
+            raiseError(error::InvalidProcedureCall);
+        // The 31st plus a month is the last day of the shorter month.
+        const int day = std::min(p.day, daysInMonth(static_cast<int>(year), month));
+        result = makeOleDate(year, month, day, p.hour, p.minute, p.second);
+    } else {
+        double seconds = 86400;
+        switch (interval) {
+        case Interval::Week: seconds = 7 * 86400.0; break;
+        case Interval::Hour: seconds = 3600; break;
+        case Interval::Minute: seconds = 60; break;
+        case Interval::Second: seconds = 1; break;
+        default: break;
+        }
+        result = oleFromLinear(linearDate(date) + count * seconds / 86400.0);
+    }
+    return Variant::date(checkedDate(result, error::InvalidProcedureCall));
+}
+
+Variant dateDiff(BuiltinContext&, Args a)
+{
+    const Interval interval = intervalArg(a[0]);
+    if (a[1].isNull() || a[2].isNull())
+        return Variant::null();
+    const double from = dateArg(a[1]), to = dateArg(a[2]);
+    const int firstDay = firstDayArg(a, 3);
+    const DateParts p = splitDate(from), q = splitDate(to);
+    const long long s = linearSeconds(from), t = linearSeconds(to);
+    long long result = 0;
+    switch (interval) {
+    case Interval::Year: result = q.year - p.year; break;
+    case Interval::Quarter: result = (q.year * 4LL + (q.month - 1) / 3) - (p.year * 4LL + (p.month - 1) / 3); break;
+    case Interval::Month: result = (q.year * 12LL + q.month) - (p.year * 12LL + p.month); break;
+    case Interval::DayOfYear:
+    case Interval::Day: result = floorDiv(t, 86400) - floorDiv(s, 86400); break;
+    case Interval::Weekday: result = (floorDiv(t, 86400) - floorDiv(s, 86400)) / 7; break;
+    case Interval::Week:
+        // Calendar weeks: how many first days of the week lie after `from`, up to `to`.
+        result = (weekStart(floorDiv(t, 86400), firstDay) - weekStart(floorDiv(s, 86400), firstDay)) / 7;
+        break;
+    case Interval::Hour: result = floorDiv(t, 3600) - floorDiv(s, 3600); break;
+    case Interval::Minute: result = floorDiv(t, 60) - floorDiv(s, 60); break;
+    case Interval::Second: result = t - s; break;
+    }
+    return Variant::longValue(static_cast<int32_t>(roundToRange(static_cast<double>(result), INT32_MIN, INT32_MAX)));
+}
+
+Variant datePartFn(BuiltinContext&, Args a)
+{
+    const Interval interval = intervalArg(a[0]);
+    if (a[1].isNull())
+        return Variant::null();
+    const double date = dateArg(a[1]);
+    const int firstDay = firstDayArg(a, 2);
+    const int firstWeek = given(a, 3) ? a[3].toLong() : 1;
+    if (firstWeek < 0 || firstWeek > 3)
+        raiseError(error::InvalidProcedureCall);
+    const DateParts p = splitDate(date);
+    int result = 0;
+    switch (interval) {
+    case Interval::Year: result = p.year; break;
+    case Interval::Quarter: result = (p.month - 1) / 3 + 1; break;
+    case Interval::Month: result = p.month; break;
+    case Interval::DayOfYear:
+        result = static_cast<int>(std::trunc(makeOleDate(p.year, p.month, p.day)) - std::trunc(makeOleDate(p.year, 1, 1))) + 1;
+        break;
+    case Interval::Day: result = p.day; break;
+    case Interval::Weekday: result = (p.weekday - firstDay + 7) % 7 + 1; break;
+    case Interval::Week: result = weekOfYear(date, firstDay, firstWeek == 0 ? 1 : firstWeek); break;
+    case Interval::Hour: result = p.hour; break;
+    case Interval::Minute: result = p.minute; break;
+    case Interval::Second: result = p.second; break;
+    }
+    return Variant::integer(static_cast<int16_t>(result));
+}
+
+Variant weekday(BuiltinContext&, Args a)
+{
+    if (a[0].isNull())
+        return Variant::null();
+    const int firstDay = firstDayArg(a, 1);
+    return Variant::integer(static_cast<int16_t>((splitDate(dateArg(a[0])).weekday - firstDay + 7) % 7 + 1));
+}
+
+// Japanese names, as the locale (1041) gives them.
+Variant monthNameFn(BuiltinContext&, Args a)
+{
+    const int32_t month = a[0].toLong();
+    if (month < 1 || month > 12)
+        raiseError(error::InvalidProcedureCall);
+    return str(utf8ToUtf16(std::to_string(month) + "月"));
+}
+
+Variant weekdayName(BuiltinContext&, Args a)
+{
+    static const char16_t* names[] = {u"日", u"月", u"火", u"水", u"木", u"金", u"土"};
+    const int32_t day = a[0].toLong();
+    const bool abbreviated = given(a, 1) && a[1].toBool();
+    const int firstDay = firstDayArg(a, 2);
+    if (day < 1 || day > 7)
+        raiseError(error::InvalidProcedureCall);
+    const std::u16string name = names[(day - 1 + firstDay - 1) % 7];
+    return str(abbreviated ? name : name + u"曜日");
+}
+
+Variant cDate(BuiltinContext&, Args a)
+{
+    const Variant v = a[0].resolved();
+    if (v.isString()) {
+        double value;
+        if (!parseDateText(v.stringValue(), false, value))
+            raiseError(error::TypeMismatch);
+        return Variant::date(value);
+    }
+    return Variant::date(checkedDate(v.toDouble()));
+}
+
+// DateValue keeps the day, TimeValue the time of day.
+Variant dateValue(BuiltinContext& c, Args a)
+{
+    if (a[0].isNull())
+        return Variant::null();
+    return Variant::date(std::trunc(cDate(c, a).doubleValueOf()));
+}
+
+Variant timeValue(BuiltinContext& c, Args a)
+{
+    if (a[0].isNull())
+        return Variant::null();
+    const double date = cDate(c, a).doubleValueOf();
+    return Variant::date(std::fabs(date - std::trunc(date)));
+}
+
+Variant formatDateTime(BuiltinContext&, Args a)
+{
+    if (a[0].isNull())
+        raiseError(error::InvalidUseOfNull);
+    const double date = dateArg(a[0]);
+    const int32_t format = given(a, 1) ? a[1].toLong() : 0;
+    const DateParts p = splitDate(date);
+    char buffer[64];
+    switch (format) {
+    case 0: return str(formatDate(date));
+    case 1: std::snprintf(buffer, sizeof buffer, "%d年%d月%d日", p.year, p.month, p.day); break;
+    case 2: std::snprintf(buffer, sizeof buffer, "%04d/%02d/%02d", p.year, p.month, p.day); break;
+    case 3: std::snprintf(buffer, sizeof buffer, "%d:%02d:%02d", p.hour, p.minute, p.second); break;
+    case 4: std::snprintf(buffer, sizeof buffer, "%02d:%02d", p.hour, p.minute); break;
+    default: raiseError(error::InvalidProcedureCall);
+    }
+    return str(utf8ToUtf16(buffer));
+}
+
+// --- formats and text ---------------------------------------------------------------------
+
+// FormatNumber(x[, decimals[, leading zero[, parentheses[, grouping]]]]): the tristate
+// arguments take vbTrue, vbFalse or vbUseDefault (-2).
+NumberStyle numberStyle(Args a, int defaultDecimals)
+{
+    NumberStyle style;
+    const auto tristate = [&](size_t i, bool fallback) {
+        if (!given(a, i))
+            return fallback;
+        const int32_t value = a[i].toLong();
+        return value == -2 ? fallback : value != 0;
+    };
+    style.decimals = given(a, 1) ? a[1].toLong() : -1;
+    if (style.decimals == -1)
+        style.decimals = defaultDecimals;
+    if (style.decimals < -1 || style.decimals > 255)
+        raiseError(error::InvalidProcedureCall);
+    style.leadingZero = tristate(2, true);
+    style.parentheses = tristate(3, false);
+    style.grouping = tristate(4, true);
+    return style;
+}
+
+double formatArg(const Variant& v)
+{
+    if (v.isNull())
+        raiseError(error::InvalidUseOfNull);
+    return v.toDouble();
+}
+
+Variant formatNumberFn(BuiltinContext&, Args a)
+{
+    return str(formatNumber(formatArg(a[0]), numberStyle(a, 2)));
+}
+
+Variant formatCurrency(BuiltinContext&, Args a)
+{
+    NumberStyle style = numberStyle(a, 0);  // yen have no decimals
+    style.prefix = u"\u00A5";
+    return str(formatNumber(formatArg(a[0]), style));
+}
+
+Variant formatPercent(BuiltinContext&, Args a)
+{
+    NumberStyle style = numberStyle(a, 2);
+    style.suffix = u"%";
+    return str(formatNumber(checkedDouble(formatArg(a[0]) * 100).doubleValueOf(), style));
+}
+
+Variant filter(BuiltinContext&, Args a)
+{
+    if (!a[0].isArray() || a[0].arrayValue()->upper.size() != 1)
+        raiseError(error::TypeMismatch);
+    if (a[1].isNull())
+        raiseError(error::InvalidUseOfNull);
+    const std::u16string value = a[1].toString();
+    const bool include = !given(a, 2) || a[2].toBool();
+    const bool text = textCompareArg(a, 3);
+    std::vector<std::u16string> kept;
+    for (const Variant& item : a[0].arrayValue()->items) {
+        if (item.isNull())
+            raiseError(error::InvalidUseOfNull);
+        std::u16string s = item.toString();
+        if ((findText(s, value, 0, text) != std::u16string::npos) == include)
+            kept.push_back(std::move(s));
+    }
+    return stringArray(std::move(kept));
+}
+
+Variant rgb(BuiltinContext&, Args a)
+{
+    int32_t color = 0;
+    for (int i = 2; i >= 0; --i) {
+        const int32_t part = a[static_cast<size_t>(i)].toLong();
+        if (part < 0)
+            raiseError(error::InvalidProcedureCall);
+        color = color * 256 + std::min(part, 255);
+    }
+    return Variant::longValue(color);
+}
+
+// escape() as the web has it: %XX below 256, %uXXXX above; letters, digits and @*_+-./
+// stay as they are.
+Variant escape(BuiltinContext&, Args a)
+{
+    if (a[0].isNull())
+        return Variant::null();
+    const std::u16string s = a[0].toString();
+    std::u16string out;
+    char buffer[8];
+    for (const char16_t c : s) {
+        const bool plain = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') ||
+                           std::u16string_view(u"@*_+-./").find(c) != std::u16string_view::npos;
+        if (plain) {
+            out.push_back(c);
+            continue;
+        }
+        std::snprintf(buffer, sizeof buffer, c < 256 ? "%%%02X" : "%%u%04X", static_cast<unsigned>(c));
+        for (const char* p = buffer; *p; ++p)
+            out.push_back(static_cast<char16_t>(*p));
+        checkStringLength(out.size());
+    }
+    return str(std::move(out));
+}
+
+int hexDigits(const std::u16string& s, size_t at, size_t count)
+{
+    if (at + count > s.size())
+        return -1;
+    int value = 0;
+    for (size_t i = at; i < at + count; ++i) {
+        const char16_t c = s[i];
+        const int digit = c >= u'0' && c <= u'9' ? c - u'0'
+                          : c >= u'a' && c <= u'f' ? c - u'a' + 10
+                          : c >= u'A' && c <= u'F' ? c - u'A' + 10
+                                                   : -1;
+        if (digit < 0)
+            return -1;
+        value = value * 16 + digit;
+    }
+    return value;
+}
+
+Variant unescape(BuiltinContext&, Args a)
+{
+    if (a[0].isNull())
+        return Variant::null();
+    const std::u16string s = a[0].toString();
+    std::u16string out;
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == u'%') {
+            if (const int wide = i + 1 < s.size() && s[i + 1] == u'u' ? hexDigits(s, i + 2, 4) : -1; wide >= 0) {
+                out.push_back(static_cast<char16_t>(wide));
+                i += 5;
+                continue;
+            }
+            if (const int narrow = hexDigits(s, i + 1, 2); narrow >= 0) {
+                out.push_back(static_cast<char16_t>(narrow));
+                i += 2;
+                continue;
+            }
+        }
+        out.push_back(s[i]);
+    }
+    return str(std::move(out));
+}
+
+Variant scriptEngine(BuiltinContext&, Args) { return str(u"VBScript"); }
+Variant scriptEngineMajor(BuiltinContext&, Args) { return Variant::longValue(5); }
+Variant scriptEngineMinor(BuiltinContext&, Args) { return Variant::longValue(8); }
+Variant scriptEngineBuild(BuiltinContext&, Args) { return Variant::longValue(16384); }
+
+// The engine speaks the Japanese locale only, as the program's texts are Japanese: it
+// reports 1041 and accepts it (or the system default, 0) in SetLocale.
+constexpr int32_t kJapaneseLocale = 1041;
+
+Variant getLocale(BuiltinContext&, Args) { return Variant::longValue(kJapaneseLocale); }
+
+Variant setLocale(BuiltinContext&, Args a)
+{
+    if (given(a, 0)) {
+        const Variant v = a[0].resolved();
+        bool japanese;
+        if (v.isString()) {
+            const std::string name = foldName(v.stringValue());
+            japanese = name.empty() || name == "ja" || name == "ja-jp";
+        } else {
+            const int32_t id = v.toLong();
+            japanese = id == 0 || id == kJapaneseLocale;
+        }
+        if (!japanese)
+            raiseError(error::InvalidProcedureCall);
+    }
+    return Variant::longValue(kJapaneseLocale);
+}
+
 // --- the table ------------------------------------------------------------------------------
 
 using Function = Variant (*)(BuiltinContext&, Args);
@@ -706,6 +1152,10 @@ const Table& table()
         t.add("CreateObject", createObject, 1, 2);
         t.add("GetObject", getObject, 1, 2);
         t.add("Err", errObject, 0, 0);
+        t.add("Eval", eval, 1, 1);
+        t.add("Execute", execute, 1, 1);
+        t.add("ExecuteGlobal", execute, 1, 1);
+        t.add("GetRef", getRef, 1, 1);
         t.add("CInt", cInt, 1, 1);
         t.add("CLng", cLng, 1, 1);
         t.add("CDbl", cDbl, 1, 1);
@@ -771,9 +1221,31 @@ const Table& table()
         t.add("Hour", datePart<&DateParts::hour>, 1, 1);
         t.add("Minute", datePart<&DateParts::minute>, 1, 1);
         t.add("Second", datePart<&DateParts::second>, 1, 1);
-        t.add("Weekday", datePart<&DateParts::weekday>, 1, 1);
+        t.add("Weekday", weekday, 1, 2);
         t.add("DateSerial", dateSerial, 3, 3);
         t.add("TimeSerial", timeSerial, 3, 3);
+        t.add("CDate", cDate, 1, 1);
+        t.add("DateValue", dateValue, 1, 1);
+        t.add("TimeValue", timeValue, 1, 1);
+        t.add("DateAdd", dateAdd, 3, 3);
+        t.add("DateDiff", dateDiff, 3, 5);
+        t.add("DatePart", datePartFn, 2, 4);
+        t.add("MonthName", monthNameFn, 1, 2);
+        t.add("WeekdayName", weekdayName, 1, 3);
+        t.add("FormatDateTime", formatDateTime, 1, 2);
+        t.add("FormatNumber", formatNumberFn, 1, 5);
+        t.add("FormatCurrency", formatCurrency, 1, 5);
+        t.add("FormatPercent", formatPercent, 1, 5);
+        t.add("Filter", filter, 2, 4);
+        t.add("RGB", rgb, 3, 3);
+        t.add("Escape", escape, 1, 1);
+        t.add("Unescape", unescape, 1, 1);
+        t.add("ScriptEngine", scriptEngine, 0, 0);
+        t.add("ScriptEngineMajorVersion", scriptEngineMajor, 0, 0);
+        t.add("ScriptEngineMinorVersion", scriptEngineMinor, 0, 0);
+        t.add("ScriptEngineBuildVersion", scriptEngineBuild, 0, 0);
+        t.add("GetLocale", getLocale, 0, 0);
+        t.add("SetLocale", setLocale, 0, 1);
 
         static const struct {
             const char* name;
@@ -794,6 +1266,9 @@ const Table& table()
             {"vbDataObject", 13}, {"vbByte", 17}, {"vbArray", 8192},
             {"vbObjectError", -2147221504}, {"vbSunday", 1}, {"vbMonday", 2}, {"vbTuesday", 3},
             {"vbWednesday", 4}, {"vbThursday", 5}, {"vbFriday", 6}, {"vbSaturday", 7},
+            {"vbUseSystemDayOfWeek", 0}, {"vbUseSystem", 0}, {"vbFirstJan1", 1}, {"vbFirstFourDays", 2},
+            {"vbFirstFullWeek", 3}, {"vbGeneralDate", 0}, {"vbLongDate", 1}, {"vbShortDate", 2},
+            {"vbLongTime", 3}, {"vbShortTime", 4},
         };
         for (const auto& n : numbers)
             t.constant(n.name, n.value);

@@ -12,11 +12,23 @@
 
 namespace kalmio::script {
 
+// What Eval, Execute, ExecuteGlobal and GetRef need of the interpreter.
+class CodeRunner {
+public:
+    virtual Variant evaluate(const std::u16string& expression) = 0;
+    virtual void execute(const std::u16string& code) = 0;
+    virtual Variant procedureRef(const std::u16string& name) = 0;
+
+protected:
+    ~CodeRunner() = default;
+};
+
 struct BuiltinContext {
     ScriptHost& host;
     const std::shared_ptr<ErrObject>& err;
     uint32_t& randomSeed;  // Rnd's state, per engine; starts at kRandomSeed
     const std::shared_ptr<ObjectKeeper>& keeper;  // owns the objects CreateObject makes
+    CodeRunner& runner;
 };
 
 inline constexpr uint32_t kRandomSeed = 0x50000;

@@ -139,29 +139,171 @@ ScriptError Interpreter::addCode(const std::u16string& code)
         result.source = e.source;
         return result;
     }
+    const Program& added = install(std::move(program));
+    return guarded([&] { runTopLevel(added); });
+}
+
+const Program& Interpreter::install(std::unique_ptr<Program> program)
+{
     optionExplicit_ = optionExplicit_ || program->optionExplicit;
     for (const auto& procedure : program->procedures)
         procedures_[procedure->key] = procedure.get();
     for (const auto& definition : program->classes)
         classes_[definition->key] = definition.get();
     ++namesGeneration_;
-    const Program& added = *program;
     programs_.push_back(std::move(program));
-    return guarded([&] {
-        Frame frame;
-        Frame* const outer = frame_;
-        frame_ = &frame;
-        struct Restore {
-            Interpreter& self;
-            Frame* outer;
-            ~Restore() { self.frame_ = outer; }
-        } restore{*this, outer};
-        for (const DimStmt* dim : added.dims)
-            for (const DimItem& item : dim->items)
-                globalSlot(item.name->key);
-        initDims(added.dims);
-        execBlock(added.body);
-    });
+    return *programs_.back();
+}
+
+void Interpreter::runTopLevel(const Program& program)
+{
+    Frame frame;
+    Frame* const outer = frame_;
+    frame_ = &frame;
+    struct Restore {
+        Interpreter& self;
+        Frame* outer;
+        ~Restore() { self.frame_ = outer; }
+    } restore{*this, outer};
+    for (const DimStmt* dim : program.dims)
+        for (const DimItem& item : dim->items)
+            globalSlot(item.name->key);
+    initDims(program.dims);
+    execBlock(program.body);
+}
+
+Variant Interpreter::evaluate(const std::u16string& text)
+{
+    // Parsed once per text; a text being evaluated further up (a recursive Eval) is
+    // parsed again, as its names are bound to that evaluation's scope.
+    constexpr size_t kCachedTexts = 256;
+    EvalEntry* entry = nullptr;
+    if (auto found = evalCache_.find(text); found != evalCache_.end())
+        entry = &found->second;
+    else if (evalCache_.size() < kCachedTexts)
+        entry = &evalCache_[text];
+    std::shared_ptr<const Expr> expr = entry && !entry->busy ? entry->expr : nullptr;
+    if (!expr) {
+        try {
+            expr = parseExpressionText(text);
+        } catch (ScriptException& e) {
+            e.line = 0;  // the line of the statement that called Eval
+            throw;
+        }
+        if (entry && !entry->busy)
+            entry->expr = expr;
+    }
+    const bool cached = entry && entry->expr == expr;
+    if (cached)
+        entry->busy = true;
+    struct Release {
+        EvalEntry* entry;
+        ~Release()
+        {
+            if (entry)
+                entry->busy = false;
+        }
+    } release{cached ? entry : nullptr};
+    rebind(*expr);
+    return eval(*expr);
+}
+
+// Binds the names of a parsed Eval text to the scope running now, as the parser binds a
+// procedure's names to it.
+void Interpreter::rebind(const Expr& expr)
+{
+    if (expr.kind == ExprKind::Name && expr.binding.kind != NameBinding::Kind::Me) {
+        expr.binding = NameBinding{};
+        expr.binding.index = -1;  // no local slot: an unknown name is a global
+        if (const Procedure* procedure = frame_->procedure) {
+            auto found = procedure->locals.find(expr.key);
+            const bool declared = found != procedure->locals.end() && procedure->declared[found->second];
+            if (!declared && procedure->owner && bindToClass(*procedure->owner, expr))
+                return;
+            if (found != procedure->locals.end()) {
+                expr.binding.index = found->second;
+                if (declared)
+                    expr.binding.kind = NameBinding::Kind::Local;
+            }
+        }
+        return;
+    }
+    for (const Expr* child : {expr.left.get(), expr.right.get()})
+        if (child)
+            rebind(*child);
+    // f(x) inside Function f calls it again.
+    const Procedure* procedure = frame_->procedure;
+    if (expr.kind == ExprKind::Call && expr.left->kind == ExprKind::Name && procedure && procedure->isFunction &&
+        expr.left->key == procedure->key && !expr.args.empty()) {
+        if (procedure->owner) {
+            expr.left->binding.kind = NameBinding::Kind::Member;
+            expr.left->binding.index = procedure->owner->memberIndex.at(procedure->key);
+        } else {
+            expr.left->binding.kind = NameBinding::Kind::Procedure;
+            expr.left->binding.procedure = procedure;
+        }
+    }
+    for (const ExprPtr& arg : expr.args)
+        rebind(*arg);
+}
+
+void Interpreter::execute(const std::u16string& code)
+{
+    std::unique_ptr<Program> program;
+    try {
+        program = parseProgram(code);
+    } catch (ScriptException& e) {
+        e.line = 0;
+        throw;
+    }
+    // Code that defines nothing is not kept: a loop of Execute calls must not pile up.
+    const bool keep = !program->procedures.empty() || !program->classes.empty();
+    optionExplicit_ = optionExplicit_ || program->optionExplicit;
+    try {
+        runTopLevel(keep ? install(std::move(program)) : *program);
+    } catch (ScriptException& e) {
+        e.line = 0;  // an error is one of the Execute statement, on its line
+        throw;
+    }
+}
+
+namespace {
+
+// What GetRef gives: an object whose default member calls the procedure.
+class ProcedureRef final : public DispatchObject {
+public:
+    ProcedureRef(Interpreter& interpreter, std::weak_ptr<ObjectKeeper> keeper, const Procedure& procedure)
+        : interpreter_(interpreter), keeper_(std::move(keeper)), procedure_(procedure)
+    {
+    }
+    int findMember(std::string_view name) const override { return name.empty() ? 0 : -1; }
+    Variant invoke(int, InvokeKind kind, std::span<Variant* const> args) override
+    {
+        const std::shared_ptr<ObjectKeeper> keeper = keeper_.lock();
+        if (!keeper || keeper->closing || kind != InvokeKind::Get)
+            raiseError(error::ObjectRequired);
+        return interpreter_.invokeProcedure(procedure_, args);
+    }
+
+private:
+    Interpreter& interpreter_;
+    std::weak_ptr<ObjectKeeper> keeper_;
+    const Procedure& procedure_;
+};
+
+}  // namespace
+
+Variant Interpreter::procedureRef(const std::u16string& name)
+{
+    auto found = procedures_.find(foldName(name));
+    if (found == procedures_.end())
+        raiseError(error::InvalidProcedureCall);
+    return Variant::object(std::make_shared<ProcedureRef>(*this, keeper_, *found->second));
+}
+
+Variant Interpreter::invokeProcedure(const Procedure& procedure, std::span<Variant* const> args)
+{
+    return callWithRefs(procedure, nullptr, args);
 }
 
 ScriptError Interpreter::run(std::u16string_view name, std::span<const Variant> args, Variant* result)
@@ -903,7 +1045,7 @@ Variant Interpreter::callBuiltin(int index, const std::vector<ExprPtr>& args)
     values.reserve(args.size());
     for (const ExprPtr& arg : args)
         values.push_back(eval(*arg));
-    BuiltinContext context{host_, err_, randomSeed_, keeper_};
+    BuiltinContext context{host_, err_, randomSeed_, keeper_, *this};
     return kalmio::script::callBuiltin(index, context, values);
 }
 
@@ -946,7 +1088,7 @@ Variant* Interpreter::variable(const Expr& name)
     }
     if (optionExplicit_)
         raiseError(error::VariableUndefined, quoted(standardErrorDescription(error::VariableUndefined), name.spelled));
-    if (frame_->procedure) {
+    if (frame_->procedure && name.binding.index >= 0) {
         name.binding.generation = namesGeneration_;
         return frame_->slots[name.binding.index];
     }

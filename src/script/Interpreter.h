@@ -16,7 +16,7 @@
 namespace kalmio::script {
 
 // Runs parsed programs: the state behind ScriptEngine.
-class Interpreter {
+class Interpreter : public CodeRunner {
 public:
     Interpreter(ScriptHost& host, ScriptLimits limits);
     ~Interpreter();
@@ -27,6 +27,14 @@ public:
     // Runs a field or member of an instance of one of the script's classes (ClassInstance's
     // dispatch ids), as a script's call or assignment does.
     Variant invokeInstance(ClassInstance& instance, int dispatchId, InvokeKind kind, std::span<Variant* const> args);
+    // Calls a procedure of the script's own, as a reference from GetRef does.
+    Variant invokeProcedure(const Procedure& procedure, std::span<Variant* const> args);
+
+    // Eval works in the scope of the statement that calls it; Execute and ExecuteGlobal
+    // run their code at the top level.
+    Variant evaluate(const std::u16string& expression) override;
+    void execute(const std::u16string& code) override;
+    Variant procedureRef(const std::u16string& name) override;
 
     // A run may use the stack left to its thread, less a reserve for what runs without
     // checks below the engine (host calls, dialogs, the C library), before it fails with
@@ -96,6 +104,9 @@ private:
     Variant callMember(int member, const std::vector<ExprPtr>& args);
     Variant evalNew(const Expr& expr);
     void releaseObjects();
+    const Program& install(std::unique_ptr<Program> program);
+    void runTopLevel(const Program& program);
+    void rebind(const Expr& expr);
     Variant runFrame(Frame& frame);
     Variant callBuiltin(int index, const std::vector<ExprPtr>& args);
 
@@ -116,6 +127,11 @@ private:
     std::unordered_map<std::string, const ClassDef*> classes_;
     std::shared_ptr<ObjectKeeper> keeper_ = std::make_shared<ObjectKeeper>();
     bool releasing_ = false;
+    struct EvalEntry {
+        std::shared_ptr<const Expr> expr;
+        bool busy = false;  // being evaluated further up the stack, bound to that scope
+    };
+    std::unordered_map<std::u16string, EvalEntry> evalCache_;
     std::vector<Variant> objects_;
     std::unordered_map<std::string, int> objectIndex_;
     std::shared_ptr<ErrObject> err_;

@@ -46,6 +46,17 @@ public:
         return std::move(program_);
     }
 
+    ExprPtr expressionOnly()
+    {
+        program_ = std::make_unique<Program>();
+        skipNewlines();
+        ExprPtr expression = parseExpression();
+        skipNewlines();
+        if (!is(TokenKind::End))
+            fail(1025);
+        return expression;
+    }
+
 private:
     // --- tokens -------------------------------------------------------------------------
 
@@ -769,23 +780,6 @@ private:
             bindExpr(p, arg.get());
     }
 
-    // A name inside a class's procedure that is none of its locals may be a field or a
-    // member of the instance.
-    static bool bindToClass(const ClassDef& owner, Expr& name)
-    {
-        if (auto field = owner.fieldIndex.find(name.key); field != owner.fieldIndex.end()) {
-            name.binding.kind = NameBinding::Kind::Field;
-            name.binding.index = field->second;
-            return true;
-        }
-        if (auto member = owner.memberIndex.find(name.key); member != owner.memberIndex.end()) {
-            name.binding.kind = NameBinding::Kind::Member;
-            name.binding.index = member->second;
-            return true;
-        }
-        return false;
-    }
-
     // --- assignment and call statements ---------------------------------------------------
 
     // A name followed by members and argument lists: the left side of an assignment or
@@ -1167,6 +1161,11 @@ private:
 std::unique_ptr<Program> parseProgram(const std::u16string& source)
 {
     return Parser(tokenize(source)).run();
+}
+
+ExprPtr parseExpressionText(const std::u16string& source)
+{
+    return Parser(tokenize(source)).expressionOnly();
 }
 
 }  // namespace kalmio::script

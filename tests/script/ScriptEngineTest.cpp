@@ -128,6 +128,48 @@ INSTANTIATE_TEST_SUITE_P(Dates, ScriptCases, testing::Values(
     Case{"x = DateSerial(100, 1, 0)", "error 5 line 1: Invalid procedure call or argument"},
     Case{"MsgBox Year(#100/1/1#) & \" \" & Day(2958465) & \" \" & Year(\"1999/12/31\")", "100 31 1999"}));
 
+INSTANTIATE_TEST_SUITE_P(DateFunctions, ScriptCases, testing::Values(
+    // Across month ends and leap days the day is kept where the month has it, else the last.
+    Case{"MsgBox DateAdd(\"m\", 1, #2024/01/31#) & \" \" & DateAdd(\"m\", 1, #2023/01/31#) & \" \" & DateAdd(\"yyyy\", 1, #2024/02/29#) & \" \" & DateAdd(\"q\", -1, #2024/05/31#)",
+         "2024/02/29 2023/02/28 2025/02/28 2024/02/29"},
+    Case{"MsgBox DateAdd(\"d\", -1, #2024/03/01#) & \" \" & DateAdd(\"h\", 25, #2024/02/28#) & \" \" & DateAdd(\"ww\", 1, #2024/02/26#) & \" \" & DateAdd(\"n\", -90, #1899/12/30#)",
+         "2024/02/29 2024/02/29 1:00:00 2024/03/04 1899/12/29 22:30:00"},
+    Case{"x = DateAdd(\"yyyy\", 1, #9999/06/01#)", "error 5 line 1: Invalid procedure call or argument"},
+    Case{"x = DateAdd(\"fortnight\", 1, Now)", "error 5 line 1: Invalid procedure call or argument"},
+    Case{"MsgBox DateDiff(\"d\", #2024/02/28#, #2024/03/01#) & \" \" & DateDiff(\"d\", #2024/03/01 23:00#, #2024/02/28#) & \" \" & DateDiff(\"m\", #2024/01/31#, #2024/02/01#) & \" \" & DateDiff(\"yyyy\", #2023/12/31#, #2024/01/01#)",
+         "2 -2 1 1"},
+    // "ww" counts first days of the week passed (Sunday unless given), "w" whole weeks.
+    Case{"MsgBox DateDiff(\"ww\", #2024/06/01#, #2024/06/02#) & DateDiff(\"ww\", #2024/06/01#, #2024/06/02#, vbMonday) & DateDiff(\"ww\", #2024/06/01#, #2024/06/03#, vbMonday) & \" \" & DateDiff(\"w\", #2024/06/01#, #2024/06/14#) & DateDiff(\"w\", #2024/06/01#, #2024/06/15#)",
+         "101 12"},
+    Case{"MsgBox DateDiff(\"h\", #2024/1/1 23:59#, #2024/1/2 0:01#) & DateDiff(\"n\", #2024/1/1 23:59#, #2024/1/2 0:01#) & DateDiff(\"s\", #0:00:00#, #0:01:00#)", "1260"},
+    Case{"MsgBox DatePart(\"ww\", #2024/01/01#) & DatePart(\"ww\", #2024/12/31#) & \" \" & DatePart(\"y\", #2024/12/31#) & DatePart(\"q\", #2024/08/15#) & DatePart(\"w\", #2024/06/01#) & DatePart(\"w\", #2024/06/01#, vbMonday) & Weekday(#2024/06/02#) & Weekday(#2024/06/02#, vbMonday)",
+         "153 36637617"},
+    Case{"MsgBox DatePart(\"ww\", #2021/01/01#, vbMonday, vbFirstFourDays) & \" \" & DatePart(\"ww\", #2021/01/04#, vbMonday, vbFirstFourDays) & \" \" & DatePart(\"ww\", #2024/01/06#, vbSunday, vbFirstFullWeek)",
+         "53 1 53"},
+    Case{"MsgBox MonthName(2) & MonthName(12, True) & WeekdayName(1) & WeekdayName(1, True, vbMonday) & WeekdayName(7, True)", "2月12月日曜日月土"},
+    Case{"x = MonthName(13)", "error 5 line 1: Invalid procedure call or argument"},
+    Case{"d = #2024/02/29 13:05:09#\nMsgBox FormatDateTime(d) & \"|\" & FormatDateTime(d, vbLongDate) & \"|\" & FormatDateTime(d, vbShortDate) & \"|\" & FormatDateTime(d, vbLongTime) & \"|\" & FormatDateTime(d, vbShortTime)",
+         "2024/02/29 13:05:09|2024年2月29日|2024/02/29|13:05:09|13:05"},
+    Case{"MsgBox TypeName(CDate(\"2024/2/29\")) & CDate(45351) & \" \" & DateValue(\"2024/02/29 13:00\") & \" \" & TimeValue(\"1:30 PM\") & \" \" & CDate(\"2024年2月29日 13時5分\")",
+         "Date2024/02/29 2024/02/29 13:30:00 2024/02/29 13:05:00"},
+    Case{"x = CDate(\"tomorrow\")", "error 13 line 1: Type mismatch"}));
+
+INSTANTIATE_TEST_SUITE_P(Formats, ScriptCases, testing::Values(
+    Case{"MsgBox FormatNumber(1234567.891) & \"|\" & FormatNumber(-1234.5, 1) & \"|\" & FormatNumber(-1234.5, 0, , vbTrue) & \"|\" & FormatNumber(0.5, 2, vbFalse) & \"|\" & FormatNumber(1234.5, 2, , , vbFalse)",
+         "1,234,567.89|-1,234.5|(1,235)|.50|1234.50"},
+    Case{"MsgBox FormatNumber(1.005, 2) & \"|\" & FormatNumber(-0.001, 2) & \"|\" & FormatNumber(999.996) & \"|\" & FormatNumber(0) & \"|\" & FormatNumber(\"12\", 0) & \"|\" & FormatNumber(1E+20, 0)",
+         "1.01|0.00|1,000.00|0.00|12|100,000,000,000,000,000,000"},
+    Case{"MsgBox FormatCurrency(1234.5) & \"|\" & FormatCurrency(-5) & \"|\" & FormatCurrency(-5, 2, , vbTrue) & \"|\" & FormatPercent(0.125) & \"|\" & FormatPercent(-0.5, 0)",
+         "¥1,235|-¥5|(¥5.00)|12.50%|-50%"},
+    Case{"x = FormatNumber(\"abc\")", "error 13 line 1: Type mismatch"},
+    Case{"a = Array(\"apple\", \"Banana\", \"cherry\")\nMsgBox Join(Filter(a, \"an\"), \",\") & \"|\" & Join(Filter(a, \"a\", False), \",\") & \"|\" & Join(Filter(a, \"A\", True, vbTextCompare), \",\") & \"|\" & UBound(Filter(a, \"z\"))",
+         "Banana|cherry|apple,Banana|-1"},
+    Case{"x = Filter(\"text\", \"t\")", "error 13 line 1: Type mismatch"},
+    Case{"MsgBox RGB(255, 128, 0) & \" \" & RGB(300, 0, 1) & \" \" & Hex(RGB(1, 2, 3))\nx = RGB(-1, 0, 0)", "33023 65791 30201|error 5 line 2: Invalid procedure call or argument"},
+    Case{"MsgBox Escape(\"a b+あ%/\") & \" \" & Unescape(\"a%20b%u3042%zz%4\") & \" \" & (Unescape(Escape(\"日本 語!\")) = \"日本 語!\")", "a%20b+%u3042%25/ a bあ%zz%4 True"},
+    Case{"MsgBox ScriptEngine & ScriptEngineMajorVersion & \".\" & ScriptEngineMinorVersion & \" \" & GetLocale & \" \" & SetLocale(\"ja-jp\") & SetLocale(0)\nx = SetLocale(1033)",
+         "VBScript5.8 1041 10411041|error 5 line 2: Invalid procedure call or argument"}));
+
 INSTANTIATE_TEST_SUITE_P(Statements, ScriptCases, testing::Values(
     Case{"Dim a(2), b\na(0) = 1 : a(2) = 3\nb = a\nb(0) = 9\nMsgBox a(0) & b(0) & UBound(a)", "192"},
     Case{"ReDim a(1)\na(1) = \"x\"\nReDim Preserve a(3)\nMsgBox UBound(a) & a(1) & IsEmpty(a(3))\nReDim a(2)\nMsgBox IsEmpty(a(1))", "3xTrue|True"},
@@ -245,6 +287,18 @@ INSTANTIATE_TEST_SUITE_P(Dictionary, ScriptCases, testing::Values(
     Case{"Set d = CreateObject(\"Scripting.Dictionary\")\nSet d(\"doc\") = Doc\nd.Add Doc, \"by object\"\nMsgBox d(\"doc\").Name & d(Doc) & IsObject(d.Items()(0))", "Mockby objectTrue"},
     Case{"Set d = CreateObject(\"Scripting.Dictionary\")\nSet d(\"self\") = d\nSet e = CreateObject(\"Scripting.Dictionary\")\nSet e(\"d\") = d : Set d(\"e\") = e\nMsgBox d(\"e\")(\"d\").Count", "2"},
     Case{"Set d = CreateObject(\"Scripting.Dictionary\")\nd.Add Array(1), 1", "error 13 line 2: Type mismatch"}));
+
+INSTANTIATE_TEST_SUITE_P(CodeAtRunTime, ScriptCases, testing::Values(
+    Case{"x = 3\nMsgBox Eval(\"x * 2 = 6\") & Eval(\"x > 5\") & Eval(\"Len(\"\"abc\"\") + x\")", "TrueFalse6"},
+    Case{"Function F(n) : Dim k : k = 10 : F = Eval(\"n + k\") : End Function\nMsgBox F(5) & IsEmpty(k)", "15True"},
+    Case{"Function F(n) : If n = 0 Then F = 0 Else F = Eval(\"n + F(n - 1)\")\nEnd Function\nMsgBox F(5)", "15"},
+    Case{"Class C\n Public v\n Function Twice : Twice = Eval(\"v * 2\") : End Function\nEnd Class\nSet c = New C : c.v = 21\nMsgBox c.Twice", "42"},
+    Case{"Execute \"y = 5 : z = y + 1\"\nExecuteGlobal \"Function Sq(v) : Sq = v * v : End Function\"\nMsgBox y & z & Sq(4)", "5616"},
+    Case{"For i = 1 To 3 : Execute \"n = n + i\" : Next\nMsgBox n", "6"},
+    Case{"Sub Hello(a) : MsgBox \"hi \" & a : End Sub\nFunction Add(a, b) : Add = a + b : End Function\nSet f = GetRef(\"Hello\") : Set g = GetRef(\"add\")\nf \"you\"\nMsgBox g(2, 3) & TypeName(g)", "hi you|5Object"},
+    Case{"x = 1\ny = Eval(\"1 +\")", "error 1023 line 2: Expected expression"},
+    Case{"Execute \"x = 1\" & vbCrLf & \"y = 1 / 0\"", "error 11 line 1: Division by zero"},
+    Case{"Set f = GetRef(\"Nope\")", "error 5 line 1: Invalid procedure call or argument"}));
 
 INSTANTIATE_TEST_SUITE_P(OnError, ScriptCases, testing::Values(
     Case{"On Error Resume Next\nx = 1 / 0\nMsgBox Err.Number & \" \" & Err.Description\nErr.Clear\nMsgBox Err.Number", "11 Division by zero|0"},
