@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDBusReply>
 
 QString CInstanceBus::WellKnownName() { return QStringLiteral("org.kalmio.Kalmio"); }
 QString CInstanceBus::ObjectPath() { return QStringLiteral("/org/kalmio/Kalmio"); }
@@ -109,4 +110,29 @@ void CInstanceBus::Quit()
 void CInstanceBus::QuitAll()
 {
     CloseAllInstances();
+}
+
+bool CInstanceBus::ShowFileInAnotherInstance(const QByteArray &path) const
+{
+    // An instance that does not answer in time counts as not having the file.
+    constexpr int kAnswerMilliseconds = 3000;
+    for (const QString &name : InstanceNames())
+    {
+        if (name == m_strOwnName)
+            continue;
+        QDBusMessage call = QDBusMessage::createMethodCall(name, ObjectPath(),
+                                                           QStringLiteral("org.kalmio.Kalmio.Instance"),
+                                                           QStringLiteral("ShowFile"));
+        call.setAutoStartService(false);
+        call << path;
+        const QDBusReply<bool> shown = m_connection.call(call, QDBus::BlockWithGui, kAnswerMilliseconds);
+        if (shown.isValid() && shown.value())
+            return true;
+    }
+    return false;
+}
+
+bool CInstanceBus::ShowFile(const QByteArray &path)
+{
+    return m_fileShower && m_fileShower(path);
 }

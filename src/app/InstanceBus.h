@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // The running instances of the program on the session bus. Each instance owns a name of
 // its own (the well-known name plus ".Instance.<suffix>") and queues for the well-known
 // name; another instance exists exactly when the well-known name has an owner other than
@@ -39,6 +41,12 @@ public:
     // Asks every instance to close; this instance's request arrives queued like the others.
     void CloseAllInstances();
 
+    // Asks the other instances, one after another, to show the font file at path (an
+    // absolute path's bytes); true when one of them has it open and came to the front.
+    bool ShowFileInAnotherInstance(const QByteArray &path) const;
+    // How this instance answers that question: true when it has path open and showed it.
+    void SetFileShower(std::function<bool(const QByteArray &path)> shower) { m_fileShower = std::move(shower); }
+
     // Set by start-up: whether another instance was running when this one placed its
     // window. Exported for scripts and tests.
     void SetFoundOtherInstance(bool found) { m_bFoundOther = found; }
@@ -47,6 +55,8 @@ public Q_SLOTS:
     Q_SCRIPTABLE void Quit();
     Q_SCRIPTABLE void QuitAll();
     Q_SCRIPTABLE bool FoundOtherInstance() const { return m_bFoundOther; }
+    // Paths travel as bytes: a file name need not be UTF-8.
+    Q_SCRIPTABLE bool ShowFile(const QByteArray &path);
 
 Q_SIGNALS:
     // Another instance (or this one) asked this instance to close.
@@ -57,4 +67,5 @@ private:
     QString m_strOwnName;
     bool m_bConnected = false;
     bool m_bFoundOther = false;
+    std::function<bool(const QByteArray &)> m_fileShower;
 };

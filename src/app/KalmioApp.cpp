@@ -22,6 +22,7 @@
 #include "views/KalmioView.h"
 #include "app/WindowPlacement.h"
 #include "platform/DebugLog.h"
+#include "platform/FilePaths.h"
 #include "platform/ProgramFiles.h"
 
 #include <QAbstractEventDispatcher>
@@ -37,6 +38,8 @@
 #include <QMdiSubWindow>
 #include <QProcess>
 #include <QStandardPaths>
+
+#include <algorithm>
 
 using namespace cmd;
 
@@ -155,6 +158,7 @@ bool CKalmioApp::InitInstance(const QStringList &arguments)
         if (m_pMainWnd)
             m_pMainWnd->PostCommand(ID_APP_EXIT);
     });
+    m_pInstanceBus->SetFileShower([this](const QByteArray &path) { return ShowsFontFile(path.toStdString()); });
 
     // 8: the document templates; their documents install the openers.
     m_templates.push_back(std::make_unique<CDocTemplate>(129, QString::fromUtf8(kFontDocString)));
@@ -190,8 +194,14 @@ bool CKalmioApp::InitInstance(const QStringList &arguments)
         OnFileNew();
     else if (m_cmdInfo.m_nShellCommand == CKalmioCommandLineInfo::FileOpen)
     {
-        OpenFontFile(m_cmdInfo.m_strFileName);
-        for (const QString &path : m_cmdInfo.m_aMoreFileNames)
+        const QStringList files = QStringList{m_cmdInfo.m_strFileName} + m_cmdInfo.m_aMoreFileNames;
+        // A file is open once: when another instance shows every one, this one ends.
+        if (std::all_of(files.begin(), files.end(), [this](const QString &path) { return ShowOpenFontFile(path); }))
+        {
+            m_bHandedOver = true;
+            return false;
+        }
+        for (const QString &path : files)
             OpenFontFile(path);
     }
 
@@ -309,8 +319,30 @@ bool CKalmioApp::StartInstance(const QStringList &arguments)
     return QProcess::startDetached(QCoreApplication::applicationFilePath(), arguments);
 }
 
+bool CKalmioApp::ShowsFontFile(const std::string &path)
+{
+    if (!m_pFontDocument || m_pFontDocument->m_strFontPath.empty() || !SamePath(m_pFontDocument->m_strFontPath, path))
+        return false;
+    if (m_pMainWnd->isMinimized())
+        m_pMainWnd->showNormal();
+    m_pMainWnd->raise();
+    m_pMainWnd->activateWindow();
+    return true;
+}
+
+bool CKalmioApp::ShowOpenFontFile(const QString &path)
+{
+    const std::string file = path.toStdString();
+    return ShowsFontFile(file) ||
+           (m_pInstanceBus && m_pInstanceBus->ShowFileInAnotherInstance(QByteArray::fromStdString(CanonicalPath(file))));
+}
+
 bool CKalmioApp::OpenFontDocument(const QString &path)
 {
+    // A file open in a window already is shown there, never opened twice: two saves of
+    // one file would each keep only their own changes.
+    if (ShowOpenFontFile(path))
+        return false;
     // One document per process: a second font opens in an instance of its own.
     if (m_pFontDocument)
     {

@@ -40,6 +40,9 @@ public:
     bool InitInstance(const QStringList &arguments);
     // Shut-down after the event loop; returns the exit code.
     int ExitInstance();
+    // Start-up ended because every file of the command line is open in another instance,
+    // which was brought to the front: nothing failed.
+    bool HandedOver() const { return m_bHandedOver; }
 
     // The program folder (the executable's, unless a test set another).
     static QString ProgramFolder();
@@ -102,6 +105,11 @@ private:
     void RegisterCommands();
     void OnQueryEndSession(QSessionManager &manager);
     bool OpenFontDocument(const QString &path);
+    // Brings the window of the font file at path to the front, this instance's or another
+    // running instance's; false when none has it open.
+    bool ShowOpenFontFile(const QString &path);
+    // The same for this instance alone.
+    bool ShowsFontFile(const std::string &path);
     bool NewFontDocument();
     // Makes a document that was read or created the process's font document and shows
     // its current character.
@@ -127,4 +135,5 @@ private:
     std::unique_ptr<CShellDocumentHost> m_pDocumentHost;
     std::unique_ptr<CKalmioDoc> m_pFontDocument; // a process holds at most one
     std::unique_ptr<CFontDocumentViewSource> m_pViewSource;
+    bool m_bHandedOver = false;
 };

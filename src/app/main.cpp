@@ -13,6 +13,8 @@ int main(int argc, char *argv[])
         CKalmioApp app;
         if (app.InitInstance(QApplication::arguments().mid(1)))
             result = QApplication::exec();
+        else if (app.HandedOver())
+            result = 0;
         const int exitCode = app.ExitInstance();
         if (result == 0)
             result = exitCode;

@@ -27,7 +27,21 @@ uint64_t ResolveSeek(int64_t offset, CByteFile::SeekOrigin origin, uint64_t posi
     return base + uint64_t(offset);
 }
 
+FileStamp StampOf(const struct stat &st)
+{
+    return {uint64_t(st.st_dev), uint64_t(st.st_ino), uint64_t(st.st_size), int64_t(st.st_mtim.tv_sec),
+            int64_t(st.st_mtim.tv_nsec)};
+}
+
 }  // namespace
+
+std::optional<FileStamp> GetFileStamp(const std::string &path)
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return std::nullopt;
+    return StampOf(st);
+}
 
 // ---- CMemFile
 
@@ -206,6 +220,14 @@ uint64_t CDiskFile::GetLength() const
     if (::fstat(Handle(), &st) != 0)
         CFileException::ThrowErrno(errno, m_path);
     return uint64_t(st.st_size);
+}
+
+std::optional<FileStamp> CDiskFile::GetStamp() const
+{
+    struct stat st {};
+    if (m_fd < 0 || ::fstat(m_fd, &st) != 0)
+        return std::nullopt;
+    return StampOf(st);
 }
 
 void CDiskFile::SetLength(uint64_t length)

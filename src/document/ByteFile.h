@@ -4,8 +4,25 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
+
+// What tells one state of a file on disk from another: the same device and inode, size
+// and modification time. A file replaced, swapped for a link or written in place since
+// has another stamp.
+struct FileStamp {
+    uint64_t device = 0;
+    uint64_t inode = 0;
+    uint64_t size = 0;
+    int64_t modifiedSeconds = 0;
+    int64_t modifiedNanoseconds = 0;
+    friend bool operator==(const FileStamp &, const FileStamp &) = default;
+};
+
+// The stamp of the file that path names now (through symbolic links); nothing when it
+// cannot be had.
+std::optional<FileStamp> GetFileStamp(const std::string &path);
 
 // A file of bytes with a position, on disk or in memory. Every failure throws
 // CFileException; reaching the end of the file is not a failure of Read.
@@ -31,6 +48,8 @@ public:
     virtual void Flush() = 0;
     // The path reported in this file's errors (UTF-8); empty for an unnamed memory file.
     virtual const std::string &GetFilePath() const = 0;
+    // The stamp of the open file on disk; nothing for a file in memory.
+    virtual std::optional<FileStamp> GetStamp() const { return std::nullopt; }
 
     void SeekToBegin() { Seek(0, begin); }
     uint64_t SeekToEnd() { return Seek(0, end); }
@@ -86,6 +105,7 @@ public:
     void SetLength(uint64_t length) override;
     void Flush() override;
     const std::string &GetFilePath() const override { return m_path; }
+    std::optional<FileStamp> GetStamp() const override;
 
     // Closes the file and reports a failed close (a write that failed late); further
     // calls other than the destructor throw FE_INVALID_FILE.

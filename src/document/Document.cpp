@@ -88,6 +88,7 @@ bool CDocument::OnOpenDocument(const std::string &path)
         std::unique_ptr<CByteFile> file = GetFile(path);
         CArchive archive(*file, CArchive::load);
         Serialize(archive);
+        OnFileLoaded(std::move(file));
     });
     if (loaded)
         m_bModified = false;
@@ -101,6 +102,7 @@ bool CDocument::OnSaveDocument(const std::string &path)
         CArchive archive(*file, CArchive::store);
         Serialize(archive);
         file->Commit();
+        OnFileCommitted(*file);
     });
     if (saved)
         m_bModified = false;

@@ -97,6 +97,10 @@ protected:
     // The file to load from, and the file to store into; both throw CFileException.
     virtual std::unique_ptr<CByteFile> GetFile(const std::string &path);
     virtual std::unique_ptr<CSaveFile> GetSaveFile(const std::string &path);
+    // The file a load read from, handed over once Serialize finished (default: closed).
+    virtual void OnFileLoaded(std::unique_ptr<CByteFile> file) { file.reset(); }
+    // The save file, once it has replaced the target.
+    virtual void OnFileCommitted(const CSaveFile &) {}
 
 private:
     IDocumentHost &m_docHost;

@@ -258,6 +258,9 @@ public:
     // ---- Writing the font (FontWriter.cpp) --------------------------------------------
     static constexpr const char *kNotSavableMessage =
         "本プログラムで作成したフォントでないため保存できません。";
+    // %1: the font file's path.
+    static constexpr const char *kChangedOnDiskMessage =
+        "ファイル%1は他のプログラムによって変更されているため、保存できません。";
 
     // The box of the points of an outline that are written; all 0 when there are none.
     struct GlyphBox {
@@ -409,6 +412,12 @@ public:
     void UpdateTitle();
 
     std::string m_strFontPath;          // full path; empty for a new font until saved
+    // The font file as read at open or written by the last save, held open so that the
+    // save image and the glyphs come from the bytes the table model was read from, and
+    // its stamp then: a save refuses a file that changed since (nothing when the file was
+    // never read from disk).
+    std::unique_ptr<CByteFile> m_pFontFile;
+    std::optional<FileStamp> m_fontFileStamp;
     bool m_bInstalledFont = false;      // the file is an installed font
     std::string m_strInstalledName;
     std::string m_strLinkedFace;        // the face whose EUDC link names this file
@@ -430,6 +439,8 @@ public:
 
 protected:
     void Serialize(CArchive &archive) override;
+    void OnFileLoaded(std::unique_ptr<CByteFile> file) override;
+    void OnFileCommitted(const CSaveFile &file) override;
 
 private:
     // Reading (KalmioDocReader.cpp).
@@ -503,6 +514,9 @@ private:
     void ReadSettings();
     bool StartInstanceInstead(const std::string &argument);
     void StoreFont(CArchive &archive);
+    // False, with the message shown, when the held font file was changed in place or
+    // target is the font's file and no longer the one that was read.
+    bool CheckFontFileUnchanged(const CByteFile &source, const std::string &target);
 
     bool m_bImageWritten = false;       // the save in progress has its new image
 

@@ -42,16 +42,21 @@ void CKalmioDoc::OpenChar(bool newWindow, uint16_t code, int codeKind, bool vert
                                       int16_t(m_nDescent), 0);
         int16_t topBase = int16_t(m_nAscent);
         if (HasGlyphOutline(code, codeKind, vertical)) {
-            // A new font that was never saved still reads its glyphs from its template.
-            std::string source = m_strFontPath.empty()
-                                     ? GetTemplateFilePath(m_nFontKind, m_bFixedPitch, false)
-                                     : m_strFontPath;
-            std::unique_ptr<CByteFile> file;
-            try {
-                file = FileLayer().OpenForReading(source);
-            } catch (const CFileException &e) {
-                ReportFileOpenError(m_host, e);
-                return;
+            // The glyphs come from the file the tables were read from; a new font that was
+            // never saved reads them from its template.
+            std::unique_ptr<CByteFile> opened;
+            CByteFile *file = m_strFontPath.empty() ? nullptr : m_pFontFile.get();
+            if (!file) {
+                std::string source = m_strFontPath.empty()
+                                         ? GetTemplateFilePath(m_nFontKind, m_bFixedPitch, false)
+                                         : m_strFontPath;
+                try {
+                    opened = FileLayer().OpenForReading(source);
+                } catch (const CFileException &e) {
+                    ReportFileOpenError(m_host, e);
+                    return;
+                }
+                file = opened.get();
             }
             m_bGlyphHasInstructions = false;
             bool wellFormed = false;

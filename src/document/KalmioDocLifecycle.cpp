@@ -9,6 +9,7 @@
 #include "platform/TextHelpers.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <utility>
 
@@ -347,6 +348,47 @@ void CKalmioDoc::OnFileSaveAs()
     m_bInstalledFont = false;
 }
 
+void CKalmioDoc::OnFileLoaded(std::unique_ptr<CByteFile> file)
+{
+    m_fontFileStamp = file->GetStamp();
+    m_pFontFile = std::move(file);
+}
+
+void CKalmioDoc::OnFileCommitted(const CSaveFile &file)
+{
+    m_fontFileStamp = file.GetStamp();
+    m_pFontFile.reset();
+    // Held only when it is still the file just written; else the next save reopens it by
+    // name and finds it changed.
+    try {
+        std::unique_ptr<CByteFile> written = FileLayer().OpenForReading(file.GetReplacedPath());
+        if (written->GetStamp() == m_fontFileStamp)
+            m_pFontFile = std::move(written);
+    } catch (const CFileException &) {
+    }
+}
+
+bool CKalmioDoc::CheckFontFileUnchanged(const CByteFile &source, const std::string &target)
+{
+    if (!m_fontFileStamp)
+        return true;
+    bool unchanged = source.GetStamp() == m_fontFileStamp;
+    if (unchanged) {
+        std::optional<FileStamp> now = GetFileStamp(target);
+        std::error_code error;
+        bool ownName = std::filesystem::absolute(target, error).lexically_normal().string() == m_strFontPath;
+        if (!now && ownName)
+            CFileException::ThrowErrno(ENOENT, target);     // not recreated from memory
+        bool sameFile = now && now->device == m_fontFileStamp->device && now->inode == m_fontFileStamp->inode;
+        if (now && (ownName || sameFile))
+            unchanged = *now == *m_fontFileStamp;
+    }
+    if (!unchanged)
+        m_host.ShowMessage(FormatString(kChangedOnDiskMessage, {m_strFontPath}), MessageIcon::Stop,
+                           MessageButtons::Ok);
+    return unchanged;
+}
+
 void CKalmioDoc::StoreFont(CArchive &archive)
 {
     CByteFile &target = archive.GetFile();
@@ -356,7 +398,14 @@ void CKalmioDoc::StoreFont(CArchive &archive)
         source = GetTemplateFilePath(m_nFontKind, m_bFixedPitch, false);
     }
     try {
-        std::unique_ptr<CByteFile> file = FileLayer().OpenForReading(source);
+        std::unique_ptr<CByteFile> opened;
+        CByteFile *file = m_strFontPath.empty() ? nullptr : m_pFontFile.get();
+        if (!file) {
+            opened = FileLayer().OpenForReading(source);
+            file = opened.get();
+        }
+        if (!m_strFontPath.empty() && !CheckFontFileUnchanged(*file, target.GetFilePath()))
+            throw CUserAbort{};
         CopyFileContents(*file, *m_pSaveBuffer);
     } catch (const CFileException &e) {
         ReportFileOpenError(m_host, e);

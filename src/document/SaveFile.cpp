@@ -112,6 +112,11 @@ void CSaveFile::Flush()
     UnderTargetName([&] { m_file->Flush(); });
 }
 
+std::optional<FileStamp> CSaveFile::GetStamp() const
+{
+    return m_committed ? m_committedStamp : m_file->GetStamp();
+}
+
 void CSaveFile::Commit()
 {
     UnderTargetName([&] {
@@ -123,6 +128,7 @@ void CSaveFile::Commit()
             // Only a privileged user can keep another owner; the permissions are what count.
             [[maybe_unused]] int ignored = ::chown(m_tempPath.c_str(), existing.st_uid, existing.st_gid);
         }
+        m_committedStamp = m_file->GetStamp();
         m_file->Close();
         if (::rename(m_tempPath.c_str(), m_replaced.c_str()) != 0)
             CFileException::ThrowErrno(errno, m_target);

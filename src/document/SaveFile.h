@@ -27,6 +27,8 @@ public:
     void SetLength(uint64_t length) override;
     void Flush() override;
     const std::string &GetFilePath() const override { return m_target; }
+    // The temporary file's stamp; after Commit, the stamp the replaced file has then.
+    std::optional<FileStamp> GetStamp() const override;
 
     // Flushes the temporary file to disk, gives it the permissions (and, when allowed,
     // the owner) of an existing target and renames it over the target. Throws
@@ -46,6 +48,7 @@ private:
     std::string m_tempPath;
     std::unique_ptr<CDiskFile> m_file;
     bool m_committed = false;
+    std::optional<FileStamp> m_committedStamp;
 };
 
 // How a document reaches its files. The disk implementation is the default; tests derive

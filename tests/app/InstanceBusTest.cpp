@@ -5,6 +5,7 @@
 #include <QDBusInterface>
 #include <QDBusReply>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -145,5 +146,73 @@ TEST(InstanceBus, QuitAllFromEitherProgramClosesBoth)
             EXPECT_EQ(instance->exitCode(), 0);
         }
     }
+    QDBusConnection::disconnectFromBus(QStringLiteral("probe"));
+}
+
+TEST(InstanceBus, AFileIsShownByTheInstanceThatHasItOpen)
+{
+    PrivateBus bus;
+    ASSERT_FALSE(bus.Address().isEmpty());
+    {
+        CInstanceBus first(bus.Connect(QStringLiteral("first")), QStringLiteral("a"));
+        CInstanceBus second(bus.Connect(QStringLiteral("second")), QStringLiteral("b"));
+        ASSERT_TRUE(first.Connect());
+        ASSERT_TRUE(second.Connect());
+        QByteArrayList asked;
+        second.SetFileShower([&](const QByteArray &path) {
+            asked.append(path);
+            return path == "/fonts/a.ttf";
+        });
+        first.SetFileShower([](const QByteArray &) {
+            ADD_FAILURE() << "an instance asks only the others";
+            return true;
+        });
+        EXPECT_TRUE(first.ShowFileInAnotherInstance("/fonts/a.ttf"));
+        // A file name that is not UTF-8 arrives with its bytes.
+        EXPECT_FALSE(first.ShowFileInAnotherInstance("/fonts/\xff\xfe.ttf"));
+        EXPECT_EQ(asked, (QByteArrayList{"/fonts/a.ttf", "/fonts/\xff\xfe.ttf"}));
+    }
+    QDBusConnection::disconnectFromBus(QStringLiteral("first"));
+    QDBusConnection::disconnectFromBus(QStringLiteral("second"));
+}
+
+TEST(InstanceBus, OpeningAFileThatAnotherProgramHasOpenBringsThatOneToTheFront)
+{
+    PrivateBus bus;
+    ASSERT_FALSE(bus.Address().isEmpty());
+    QTemporaryDir home;
+    const QString font = home.filePath(QStringLiteral("a.ttf"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(KALMIO_PROGRAM_DIR "/System/Kalmio2P.bin"), font));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.Address());
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+    QDBusConnection probe = bus.Connect(QStringLiteral("probe"));
+    const QString program = QStringLiteral(KALMIO_PROGRAM_DIR "/kalmio");
+
+    QProcess first;
+    first.setProcessEnvironment(environment);
+    first.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    first.start(program, {font});
+    ASSERT_TRUE(first.waitForStarted(10000));
+    const QString firstName = CInstanceBus::WellKnownName() + QStringLiteral(".Instance.p%1").arg(first.processId());
+    // The well-known name is taken once the command line's files are open.
+    ASSERT_TRUE(WaitFor([&] { return probe.interface()->isServiceRegistered(CInstanceBus::WellKnownName()).value(); }));
+
+    // The same file by another name: the second program shows it in the first and ends.
+    QProcess second;
+    second.setProcessEnvironment(environment);
+    second.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    second.setWorkingDirectory(home.path());
+    second.start(program, {QStringLiteral("./a.ttf")});
+    EXPECT_TRUE(second.waitForFinished(20000));
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_EQ(first.state(), QProcess::Running);
+
+    QDBusInterface instance(firstName, CInstanceBus::ObjectPath(), QStringLiteral("org.kalmio.Kalmio.Instance"), probe);
+    instance.call(QDBus::NoBlock, QStringLiteral("Quit"));
+    EXPECT_TRUE(first.waitForFinished(20000));
     QDBusConnection::disconnectFromBus(QStringLiteral("probe"));
 }

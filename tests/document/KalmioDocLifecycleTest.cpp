@@ -416,20 +416,25 @@ TEST(OpenChar, AnIdeographOfAProportionalFontIsWidthLocked)
     EXPECT_FALSE(font.Current().m_aPoints.empty());
 }
 
-TEST(OpenChar, AFontFileThatIsGoneLeavesTheNewRecordEmpty)
+TEST(OpenChar, GlyphsComeFromTheFileTheTablesWereReadFrom)
 {
+    // Gone from its folder, or replaced by another font: the glyph is still the one the
+    // font's loca points at, from the file as it was opened.
     CTempFolder folder;
     std::string path = folder.File("gone.ttf");
     std::filesystem::copy_file(kKonatu, path);
     OpenedFont font(path);
     ASSERT_TRUE(font.ok);
-    std::filesystem::remove(path);
     font.doc->OpenChar(false, 0x6F22, CODE_UNICODE, false);
-    EXPECT_EQ(font.doc->m_aEditRecord.size(), 2u);
-    EXPECT_TRUE(font.Current().m_aPoints.empty());
-    ASSERT_EQ(font.host.messages.size(), 1u);
-    EXPECT_NE(font.host.messages[0].text.find("のオープンに失敗しました。"), std::string::npos);
-    EXPECT_EQ(font.host.glyphOpened, std::vector<bool>{false});
+    const std::vector<COutlinePoint> expected = font.Current().m_aPoints;
+    ASSERT_FALSE(expected.empty());
+    font.doc->OpenChar(false, 0x3042, CODE_UNICODE, false);
+    std::filesystem::remove(path);
+    std::filesystem::copy_file(kMonapo, path);
+    font.doc->m_aEditRecord.resize(1);
+    font.doc->OpenChar(false, 0x6F22, CODE_UNICODE, false);
+    EXPECT_EQ(font.Current().m_aPoints, expected);
+    EXPECT_TRUE(font.host.messages.empty());
 }
 
 TEST(ActiveRecord, OutlineStateAndTracedOutline)

@@ -2,6 +2,7 @@
 // that fail in the file layer without harm to the old file or the document.
 #include "document/KalmioDoc.h"
 #include "document/FontValidators.h"
+#include "platform/StringTable.h"
 #include "support/FaultyFileLayer.h"
 #include "support/RecordingHost.h"
 #include "support/TempFolder.h"
@@ -9,8 +10,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
+#include <cctype>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -216,7 +219,7 @@ struct ChangedFont {
         host.automationCall = true;
         doc = std::make_unique<CKalmioDoc>(host);
         EXPECT_TRUE(doc->OnNewDocument());
-        ChangeCharacter(*doc, 0x6F22, false, 0);
+        saved = ChangeCharacter(*doc, 0x6F22, false, 0);
         host.saveAsPaths.push_back(path);
         EXPECT_TRUE(doc->DoFileSave());
         stored = ReadBytes(path);
@@ -231,6 +234,7 @@ struct ChangedFont {
     CRecordingHost host;
     std::unique_ptr<CKalmioDoc> doc;
     std::string stored;
+    CCharData saved;                // the character saved first
     std::vector<uint32_t> loca;
 };
 
@@ -309,6 +313,103 @@ TEST(SaveFont, AFontOfAnotherMakerIsRefused)
     EXPECT_EQ(ReadBytes(path), before);
     EXPECT_TRUE(doc.IsModified());
     EXPECT_EQ(host.messages.back().text, CKalmioDoc::kNotSavableMessage);
+}
+
+// Another program's change to the font file between open and save, and whether the
+// document can still be saved under another name (its bytes as read are held open).
+struct DiskChange {
+    const char *name;
+    void (*apply)(const std::string &path, const std::string &other);
+    bool saveAsWorks;
+};
+
+void WriteInPlace(const std::string &path, const std::string &bytes)
+{
+    int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, bytes.data(), bytes.size()), ssize_t(bytes.size()));
+    ::close(fd);
+}
+
+const DiskChange kDiskChanges[] = {
+    {"replaced by another file", [](const std::string &path, const std::string &other) {
+         std::filesystem::copy_file(other, path + ".new");
+         std::filesystem::rename(path + ".new", path);
+     }, true},
+    {"swapped for a link to another font", [](const std::string &path, const std::string &other) {
+         std::filesystem::remove(path);
+         std::filesystem::create_symlink(other, path);
+     }, true},
+    {"written in place", [](const std::string &path, const std::string &other) {
+         WriteInPlace(path, ReadBytes(other));
+     }, false},
+    {"grown in place", [](const std::string &path, const std::string &) {
+         WriteInPlace(path, ReadBytes(path) + std::string(4, '\0'));
+     }, false},
+};
+
+class ChangedOnDisk : public ::testing::TestWithParam<DiskChange> {};
+
+TEST_P(ChangedOnDisk, SaveIsRefusedAndTheOtherProgramsFileStays)
+{
+    ChangedFont font;
+    const std::string other = font.folder.File("other.ttf");
+    std::filesystem::copy_file(kSystem + "Kalmio2P.bin", other);
+    GetParam().apply(font.path, other);
+    const std::string onDisk = ReadBytes(font.path);
+
+    EXPECT_FALSE(font.doc->DoFileSave());
+    EXPECT_EQ(ReadBytes(font.path), onDisk);
+    EXPECT_EQ(ReadBytes(other), ReadBytes(kSystem + "Kalmio2P.bin"));
+    EXPECT_TRUE(font.doc->IsModified());
+    EXPECT_TRUE(font.Current().m_bChanged);
+    ASSERT_EQ(font.host.messages.size(), 1u);
+    EXPECT_EQ(font.host.messages[0].text, FormatString(CKalmioDoc::kChangedOnDiskMessage, {font.path}));
+
+    // Under another name the changes are saved onto the font as it was read.
+    const std::string copy = font.folder.File("copy.ttf");
+    font.host.saveAsPaths.push_back(copy);
+    EXPECT_EQ(font.doc->DoSave({}), GetParam().saveAsWorks);
+    EXPECT_EQ(ReadBytes(font.path), onDisk);
+    if (!GetParam().saveAsWorks) {
+        EXPECT_FALSE(std::filesystem::exists(copy));
+        EXPECT_TRUE(font.doc->IsModified());
+        return;
+    }
+    EXPECT_EQ(fontcheck::FontTools(copy), "");
+    ExpectReadsBack(copy, {{0x6F22, false, TestOutline(0), font.saved.m_nAdvanceWidth, font.saved.m_nTopLine,
+                            font.saved.m_nBottomLine},
+                           {0x3042, false, TestOutline(7), font.Current().m_nAdvanceWidth,
+                            font.Current().m_nTopLine, font.Current().m_nBottomLine}});
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, ChangedOnDisk, ::testing::ValuesIn(kDiskChanges),
+                         [](const auto &info) {
+                             std::string name;
+                             for (char c : std::string(info.param.name))
+                                 if (std::isalnum(static_cast<unsigned char>(c)))
+                                     name += c;
+                             return name;
+                         });
+
+TEST(SaveFont, TwoDocumentsOnOneFileDoNotDamageIt)
+{
+    ChangedFont font;
+    CRecordingHost otherHost;
+    CKalmioDoc other(otherHost);
+    ASSERT_TRUE(other.OnOpenDocument(font.path));
+    ChangeCharacter(other, 0x3044, false, 3);
+
+    ASSERT_TRUE(font.doc->DoFileSave());
+    const std::string first = ReadBytes(font.path);
+    EXPECT_FALSE(other.DoFileSave());
+    EXPECT_EQ(ReadBytes(font.path), first);
+    EXPECT_EQ(fontcheck::FontTools(font.path), "");
+    EXPECT_TRUE(other.IsModified());
+    // The document that saved saves again: its file is the one it wrote.
+    ChangeCharacter(*font.doc, 0x3046, false, 1);
+    EXPECT_TRUE(font.doc->DoFileSave());
+    EXPECT_EQ(fontcheck::FontTools(font.path), "");
 }
 
 }  // namespace
