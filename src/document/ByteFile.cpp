@@ -1,5 +1,7 @@
 #include "document/ByteFile.h"
 
+#include "platform/RegularFile.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -99,7 +101,7 @@ std::vector<uint8_t> CMemFile::Detach()
 
 CDiskFile::CDiskFile(const std::string &path, OpenMode mode) : m_path(path)
 {
-    int flags = O_CLOEXEC;
+    int flags = 0;
     switch (mode) {
     case modeRead:
         flags |= O_RDONLY;
@@ -111,17 +113,7 @@ CDiskFile::CDiskFile(const std::string &path, OpenMode mode) : m_path(path)
         flags |= O_RDWR | O_CREAT | O_TRUNC;
         break;
     }
-    do
-        m_fd = ::open(path.c_str(), flags, 0666);
-    while (m_fd < 0 && errno == EINTR);
-    if (m_fd < 0)
-        CFileException::ThrowErrno(errno, m_path);
-    struct stat st {};
-    if (::fstat(m_fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-        ::close(m_fd);
-        m_fd = -1;
-        CFileException::ThrowErrno(EISDIR, m_path);
-    }
+    m_fd = OpenRegularFile(path, flags);
 }
 
 CDiskFile::~CDiskFile()

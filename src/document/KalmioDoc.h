@@ -439,6 +439,8 @@ public:
 
 protected:
     void Serialize(CArchive &archive) override;
+    // Only a regular file is read: anything else is not a TrueType font.
+    std::unique_ptr<CByteFile> GetFile(const std::string &path) override;
     void OnFileLoaded(std::unique_ptr<CByteFile> file) override;
     void OnFileCommitted(const CSaveFile &file) override;
 

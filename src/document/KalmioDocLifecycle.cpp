@@ -348,6 +348,18 @@ void CKalmioDoc::OnFileSaveAs()
     m_bInstalledFont = false;
 }
 
+std::unique_ptr<CByteFile> CKalmioDoc::GetFile(const std::string &path)
+{
+    try {
+        return CDocument::GetFile(path);
+    } catch (const CFileException &e) {
+        if (!e.m_bNotRegularFile)
+            throw;
+        m_host.ShowMessage(kNotTrueTypeMessage);
+        throw CUserAbort{};
+    }
+}
+
 void CKalmioDoc::OnFileLoaded(std::unique_ptr<CByteFile> file)
 {
     m_fontFileStamp = file->GetStamp();

@@ -1,5 +1,7 @@
 #include "document/SaveFile.h"
 
+#include "platform/RegularFile.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <filesystem>
@@ -51,6 +53,12 @@ CSaveFile::CSaveFile(const std::string &target) : m_target(target), m_replaced(t
         std::filesystem::path resolved = std::filesystem::weakly_canonical(target, error);
         if (!error)
             m_replaced = resolved.string();
+    }
+    try {
+        CheckReplaceableFile(m_replaced);
+    } catch (CFileException &e) {
+        e.m_strFileName = m_target;
+        throw;
     }
     m_tempPath = CreateTemporaryBeside(m_replaced);
     try {

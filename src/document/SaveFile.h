@@ -13,7 +13,8 @@
 class CSaveFile : public CByteFile {
 public:
     // Creates the temporary file beside target (beside the file a symbolic link names, so
-    // that the link survives the save). Throws CFileException when it cannot.
+    // that the link survives the save). Throws CFileException when it cannot, and when an
+    // existing target may not be replaced (CheckReplaceableFile).
     explicit CSaveFile(const std::string &target);
     ~CSaveFile() override;
     CSaveFile(const CSaveFile &) = delete;

@@ -1,8 +1,10 @@
 #include "platform/AtomicFile.h"
 
+#include "platform/FileError.h"
+#include "platform/RegularFile.h"
+
 #include <cerrno>
 #include <fcntl.h>
-#include <fstream>
 #include <random>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -68,6 +70,11 @@ bool WriteFileAtomically(const std::filesystem::path &path, std::string_view dat
         if (error)
             return false;
     }
+    try {
+        CheckReplaceableFile(target.string());
+    } catch (const CFileException &) {
+        return false;
+    }
     struct stat existing {};
     std::optional<mode_t> mode;
     if (::stat(target.c_str(), &existing) == 0)
@@ -94,14 +101,26 @@ bool CreateFileExclusively(const std::filesystem::path &path, std::string_view d
 
 std::optional<std::string> ReadWholeFile(const std::filesystem::path &path)
 {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error))
+    int fd;
+    try {
+        fd = OpenRegularFile(path.string(), O_RDONLY);
+    } catch (const CFileException &) {
         return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
-        return std::nullopt;
+    }
+    std::string data;
+    char buffer[65536];
+    for (;;) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (n == 0)
+            break;
+        data.append(buffer, size_t(n));
+    }
+    ::close(fd);
     return data;
 }

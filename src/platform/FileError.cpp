@@ -93,6 +93,13 @@ std::string_view GetFileErrorCauseText(int cause)
     return LoadStringResource(IDS_FILE_ERROR_GENERIC);
 }
 
+CFileException CFileException::NotRegularFile(std::string fileName, int osError)
+{
+    CFileException error(FE_ACCESS_DENIED, std::move(fileName), osError);
+    error.m_bNotRegularFile = true;
+    return error;
+}
+
 std::string FormatFileErrorMessage(int templateId, const CFileException &error)
 {
     return FormatString(LoadStringResource(templateId),

@@ -39,9 +39,14 @@ public:
     // Throws the exception for errno value error on fileName.
     [[noreturn]] static void ThrowErrno(int error, const std::string &fileName);
 
+    // The failure of a path that names a folder, a FIFO, a device or a socket, where only
+    // a regular file will do (FE_ACCESS_DENIED; osError EISDIR for a folder).
+    static CFileException NotRegularFile(std::string fileName, int osError = 0);
+
     int m_cause;
     std::string m_strFileName;
     int m_lOsError;
+    bool m_bNotRegularFile = false;
 };
 
 // A file-error box's text: the template (IDS_FILE_OPEN_ERROR, IDS_FILE_WRITE_ERROR,

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <sys/stat.h>
 
 namespace {
 
@@ -414,6 +415,23 @@ TEST(OpenChar, AnIdeographOfAProportionalFontIsWidthLocked)
     EXPECT_FALSE(font.Current().m_bLockWidth);
     EXPECT_EQ(font.Current().m_nAdvanceWidth, doc.GetAdvanceWidth(doc.GetGlyphIndex(0x41, CODE_UNICODE, false)));
     EXPECT_FALSE(font.Current().m_aPoints.empty());
+}
+
+TEST(OpenFont, OnlyARegularFileIsReadAsAFont)
+{
+    // A FIFO without a writer would block the open for good; a device or a folder is no font.
+    CTempFolder folder;
+    const std::string fifo = folder.File("pipe.ttf");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string link = folder.File("null.ttf");
+    std::filesystem::create_symlink("/dev/null", link);
+    for (const std::string &path : {fifo, link, std::string("/dev/zero"), folder.Path().string()}) {
+        SCOPED_TRACE(path);
+        OpenedFont font(path);
+        EXPECT_FALSE(font.ok);
+        ASSERT_EQ(font.host.messages.size(), 1u);
+        EXPECT_EQ(font.host.messages[0].text, CKalmioDoc::kNotTrueTypeMessage);
+    }
 }
 
 TEST(OpenChar, GlyphsComeFromTheFileTheTablesWereReadFrom)

@@ -412,4 +412,42 @@ TEST(SaveFont, TwoDocumentsOnOneFileDoNotDamageIt)
     EXPECT_EQ(fontcheck::FontTools(font.path), "");
 }
 
+TEST(SaveFont, OnlyARegularFileThatItsOwnerMayWriteIsReplaced)
+{
+    ChangedFont font;
+    const std::string fifo = font.folder.File("pipe.ttf");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string device = font.folder.File("device.ttf");
+    std::filesystem::create_symlink("/dev/null", device);
+    const std::string readOnly = font.folder.File("read-only.ttf");
+    std::filesystem::copy_file(font.path, readOnly);
+    ::chmod(readOnly.c_str(), 0444);
+    for (const std::string &target : {fifo, device, readOnly}) {
+        SCOPED_TRACE(target);
+        font.host.messages.clear();
+        font.host.saveAsPaths.push_back(target);
+        EXPECT_FALSE(font.doc->DoSave({}));
+        ASSERT_EQ(font.host.messages.size(), 1u);
+        // The write failure, its file and its cause.
+        EXPECT_EQ(font.host.messages[0].text,
+                  FormatFileErrorMessage(IDS_FILE_WRITE_ERROR, CFileException(FE_ACCESS_DENIED, target)));
+        EXPECT_TRUE(font.doc->IsModified());
+    }
+    struct stat st {};
+    ASSERT_EQ(::lstat(fifo.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    ASSERT_EQ(::stat("/dev/null", &st), 0);
+    EXPECT_TRUE(S_ISCHR(st.st_mode));
+    EXPECT_EQ(ReadBytes(readOnly), font.stored);
+    EXPECT_EQ(FolderEntries(font.folder.Path()),
+              (std::vector<std::string>{"device.ttf", "font.ttf", "pipe.ttf", "read-only.ttf"}));
+
+    // The font's own file swapped for a FIFO: the save neither blocks nor replaces it.
+    std::filesystem::remove(font.path);
+    ASSERT_EQ(::mkfifo(font.path.c_str(), 0600), 0);
+    EXPECT_FALSE(font.doc->DoFileSave());
+    ASSERT_EQ(::lstat(font.path.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
 }  // namespace

@@ -152,4 +152,22 @@ TEST(AtomicFileTest, KeepsPermissionsAndWritesThroughLinks)
                             std::filesystem::directory_iterator()), 2);
 }
 
+TEST(AtomicFileTest, OnlyRegularFilesAreReadOrReplaced)
+{
+    QTemporaryDir dir;
+    const std::string fifo = dir.path().toStdString() + "/fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string readOnly = dir.path().toStdString() + "/read-only";
+    ASSERT_TRUE(WriteFileAtomically(readOnly, "old"));
+    ::chmod(readOnly.c_str(), 0444);
+    EXPECT_EQ(ReadWholeFile(fifo), std::nullopt) << "a FIFO without a writer is not waited for";
+    EXPECT_EQ(ReadWholeFile("/dev/zero"), std::nullopt);
+    EXPECT_FALSE(WriteFileAtomically(fifo, "new"));
+    EXPECT_FALSE(WriteFileAtomically(readOnly, "new"));
+    EXPECT_EQ(ReadWholeFile(readOnly), "old");
+    struct stat info {};
+    ASSERT_EQ(::lstat(fifo.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+}
+
 } // namespace
