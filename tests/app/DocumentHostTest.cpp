@@ -18,6 +18,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include "QtTestEnvironment.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -42,7 +44,7 @@ protected:
 
 TEST_F(StartedApp, AFontOpensAsTheDocumentAndNamesTheWindow)
 {
-    const QString path = QStringLiteral("/usr/share/fonts/truetype/misaki/misaki_gothic.ttf");
+    const QString path = QtTestEnvironment::OwnCopyOf(QStringLiteral("/usr/share/fonts/truetype/misaki/misaki_gothic.ttf"));
     app.OpenFontFile(path);
     ASSERT_NE(app.FontDocument(), nullptr) << (unexpected.asked.empty() ? "" : unexpected.asked[0].first.toStdString());
     EXPECT_EQ(app.MainFrame()->m_pFontDoc, app.FontDocument());
@@ -127,7 +129,7 @@ CChildFrame *ActiveFrame(CKalmioApp &app)
 TEST_F(StartedApp, AnOpenedFontShowsItsFirstCharacterInAWindow)
 {
     app.MainFrame()->show();
-    app.OpenFontFile(QStringLiteral("/usr/share/fonts/truetype/konatu/Konatu.ttf"));
+    app.OpenFontFile(QtTestEnvironment::OwnCopyOf(QStringLiteral("/usr/share/fonts/truetype/konatu/Konatu.ttf")));
     ASSERT_NE(app.FontDocument(), nullptr) << (unexpected.asked.empty() ? "" : unexpected.asked[0].first.toStdString());
     QApplication::processEvents();
     CChildFrame *frame = ActiveFrame(app);
@@ -157,7 +159,7 @@ TEST_F(StartedApp, AnOpenedFontShowsItsFirstCharacterInAWindow)
 TEST_F(StartedApp, WallpaperAndTemplateFaceShowUnderTheOutline)
 {
     app.MainFrame()->show();
-    app.OpenFontFile(QStringLiteral("/usr/share/fonts/truetype/konatu/Konatu.ttf"));
+    app.OpenFontFile(QtTestEnvironment::OwnCopyOf(QStringLiteral("/usr/share/fonts/truetype/konatu/Konatu.ttf")));
     ASSERT_NE(app.FontDocument(), nullptr);
     QApplication::processEvents();
     CChildFrame *frame = ActiveFrame(app);

@@ -24,6 +24,8 @@
 #include <QSignalSpy>
 #include <QTimer>
 
+#include "QtTestEnvironment.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -320,7 +322,7 @@ TEST_F(FileCommands, AnotherWindowWithoutAFontIsTheCommandFailure)
 
 TEST_F(FileCommands, AnotherMakersFontIsNeverSavedAndClosesWithANotice)
 {
-    Open("/usr/share/fonts/truetype/konatu/Konatu.ttf");
+    Open(QtTestEnvironment::OwnCopyOf(QStringLiteral("/usr/share/fonts/truetype/konatu/Konatu.ttf")).toStdString());
     CKalmioDoc &doc = *app.FontDocument();
     ChangeCurrentCharacter(doc);
     EXPECT_FALSE(Ui(ID_FILE_SAVE).m_bEnabled);

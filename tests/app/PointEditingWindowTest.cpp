@@ -17,6 +17,8 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 
+#include "QtTestEnvironment.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -26,7 +28,10 @@ namespace {
 
 class PointEditingWindow : public FontWindowTest {
 protected:
-    QString FontPath() const override { return QStringLiteral("/usr/share/fonts/truetype/konatu/Konatu.ttf"); }
+    QString FontPath() const override
+    {
+        return QtTestEnvironment::OwnCopyOf(QStringLiteral("/usr/share/fonts/truetype/konatu/Konatu.ttf"));
+    }
     void Mouse(QEvent::Type type, QPoint device, Qt::MouseButtons buttons)
     {
         QWidget *viewport = frame->EditView()->viewport();

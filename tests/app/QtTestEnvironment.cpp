@@ -3,6 +3,8 @@
 #include "app/KalmioApp.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -45,3 +47,11 @@ private:
 
 QString QtTestEnvironment::DataHome() { return g_home->path() + QStringLiteral("/data"); }
 QString QtTestEnvironment::ConfigHome() { return g_home->path() + QStringLiteral("/config"); }
+
+QString QtTestEnvironment::OwnCopyOf(const QString &path)
+{
+    const QString copy = g_home->path() + QStringLiteral("/") + QFileInfo(path).fileName();
+    if (!QFileInfo::exists(copy))
+        QFile::copy(path, copy);
+    return copy;
+}

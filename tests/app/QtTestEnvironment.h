@@ -7,4 +7,7 @@
 namespace QtTestEnvironment {
 QString DataHome();
 QString ConfigHome();
+// A copy of the font file at path of this test program's own: a file is open in one
+// instance only, and the tests running at the same time are instances on one bus.
+QString OwnCopyOf(const QString &path);
 } // namespace QtTestEnvironment
