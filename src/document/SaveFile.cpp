@@ -1,36 +1,26 @@
 #include "document/SaveFile.h"
 
 #include "platform/RegularFile.h"
+#include "platform/TemporaryFile.h"
 
 #include <cerrno>
 #include <fcntl.h>
 #include <filesystem>
-#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
 // Creates a new empty file beside target and returns its path; throws when none can be made.
-std::string CreateTemporaryBeside(const std::string &target)
+std::string CreateTemporaryFile(const std::string &target)
 {
-    std::random_device seed;
-    std::mt19937 random(seed());
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string path = target + ".kalmio-" + std::to_string(::getpid()) + "-" +
-                           std::to_string(random() % 1000000);
-        int fd;
-        do
-            fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        while (fd < 0 && errno == EINTR);
-        if (fd >= 0) {
-            ::close(fd);
-            return path;
-        }
-        if (errno != EEXIST)
-            CFileException::ThrowErrno(errno, target);
-    }
-    CFileException::ThrowErrno(EEXIST, target);
+    RemoveStaleTemporaries(target);
+    std::string path;
+    int fd = CreateTemporaryBeside(target, 0666, path);
+    if (fd < 0)
+        CFileException::ThrowErrno(errno, target);
+    ::close(fd);
+    return path;
 }
 
 // Makes the rename itself durable.
@@ -60,7 +50,7 @@ CSaveFile::CSaveFile(const std::string &target) : m_target(target), m_replaced(t
         e.m_strFileName = m_target;
         throw;
     }
-    m_tempPath = CreateTemporaryBeside(m_replaced);
+    m_tempPath = CreateTemporaryFile(m_replaced);
     try {
         m_file = std::make_unique<CDiskFile>(m_tempPath, CDiskFile::modeReadWrite);
     } catch (CFileException &e) {

@@ -2,10 +2,10 @@
 
 #include "platform/FileError.h"
 #include "platform/RegularFile.h"
+#include "platform/TemporaryFile.h"
 
 #include <cerrno>
 #include <fcntl.h>
-#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,27 +25,13 @@ bool WriteAll(int fd, std::string_view data)
     return true;
 }
 
-// Opens a new temporary file next to target; -1 when none can be made.
-int CreateTemporary(const std::filesystem::path &target, std::string &tempPath, mode_t mode)
-{
-    std::random_device seed;
-    std::mt19937 random(seed());
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        tempPath = target.string() + ".tmp" + std::to_string(::getpid()) + "-" +
-                   std::to_string(random() % 1000000);
-        int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-        if (fd >= 0 || errno != EEXIST)
-            return fd;
-    }
-    return -1;
-}
-
 // Writes data to a new temporary file beside target with the given permissions, flushed
 // to disk; false (and nothing left) on failure.
 bool WriteTemporary(const std::filesystem::path &target, std::string_view data,
                     std::optional<mode_t> exactMode, std::string &tempPath)
 {
-    int fd = CreateTemporary(target, tempPath, exactMode.value_or(0666));
+    RemoveStaleTemporaries(target);
+    int fd = CreateTemporaryBeside(target, exactMode.value_or(0666), tempPath);
     if (fd < 0)
         return false;
     bool ok = WriteAll(fd, data);

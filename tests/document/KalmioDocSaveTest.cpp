@@ -450,4 +450,21 @@ TEST(SaveFont, OnlyARegularFileThatItsOwnerMayWriteIsReplaced)
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
+TEST(SaveFont, AFileNameAtTheLengthLimitSavesAgain)
+{
+    CTempFolder folder;
+    const std::string path = folder.File(std::string(251, 'k') + ".ttf");
+    CRecordingHost host;
+    host.automationCall = true;
+    CKalmioDoc doc(host);
+    ASSERT_TRUE(doc.OnNewDocument());
+    ChangeCharacter(doc, 0x6F22, false, 0);
+    host.saveAsPaths.push_back(path);
+    ASSERT_TRUE(doc.DoFileSave()) << ::testing::PrintToString(host.events);
+    ChangeCharacter(doc, 0x3042, false, 7);
+    ASSERT_TRUE(doc.DoFileSave()) << ::testing::PrintToString(host.events);
+    EXPECT_EQ(fontcheck::FontTools(path), "");
+    EXPECT_EQ(FolderEntries(folder.Path()), std::vector<std::string>{std::string(251, 'k') + ".ttf"});
+}
+
 }  // namespace
