@@ -1,13 +1,18 @@
 #include "app/AddPointDlg.h"
 
+#include "app/BitmapStatic.h"
 #include "app/DialogButtons.h"
+#include "app/DialogPictures.h"
 #include "app/NumEdit.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QRadioButton>
 #include <QVBoxLayout>
+
+#include <tuple>
 
 CAddPointDlg::CAddPointDlg(QWidget *parent)
     : CKalmioDialog(193, parent), m_editX(new CNumEdit(this)), m_editY(new CNumEdit(this)),
@@ -24,9 +29,16 @@ CAddPointDlg::CAddPointDlg(QWidget *parent)
     kinds->addButton(m_pOffCurve);
 
     auto *layout = new QVBoxLayout(this);
-    auto *kindBox = new QHBoxLayout;
-    kindBox->addWidget(m_pOnCurve);
-    kindBox->addWidget(m_pOffCurve);
+    auto *kindBox = new QGridLayout;
+    int column = 0;
+    for (auto [radio, pictureId, id] : {std::tuple{m_pOnCurve, kPictureOnCurvePoint, 1135},
+                                        std::tuple{m_pOffCurve, kPictureOffCurvePoint, 1136}}) {
+        auto *picture = new CBitmapStatic(this);
+        SetControlId(picture, id);
+        picture->LoadPicture(pictureId);
+        kindBox->addWidget(picture, 0, column, Qt::AlignCenter);
+        kindBox->addWidget(radio, 1, column++);
+    }
     layout->addLayout(kindBox);
     AddCoordinateFields(layout, m_editX, m_editY);
     layout->addWidget(m_pContourEnd);

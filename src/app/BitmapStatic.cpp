@@ -1,16 +1,14 @@
 #include "app/BitmapStatic.h"
 
-#include "app/KalmioApp.h"
+#include "app/DialogPictures.h"
 
-#include <QDir>
 #include <QPainter>
 
 CBitmapStatic::CBitmapStatic(QWidget *parent) : QWidget(parent) {}
 
 bool CBitmapStatic::LoadPicture(int resourceId)
 {
-    const QString path = QDir(CKalmioApp::ProgramFolder()).filePath(QStringLiteral("Data/Pictures/%1.png").arg(resourceId));
-    return LoadPicture(QImage(path));
+    return LoadPicture(DrawDialogPicture(resourceId));
 }
 
 bool CBitmapStatic::LoadPicture(const QImage &image)
@@ -19,6 +17,8 @@ bool CBitmapStatic::LoadPicture(const QImage &image)
         return false;
     m_bitmap = image;
     m_bLoaded = true;
+    // The picture and the frame's two edges around it.
+    setMinimumSize(image.size() + QSize(8, 8));
     update();
     return true;
 }

@@ -12,7 +12,8 @@ class CBitmapStatic : public QWidget
 public:
     explicit CBitmapStatic(QWidget *parent = nullptr);
 
-    // Loads picture resource id from the program's pictures; false leaves it empty.
+    // Shows the dialog picture id (DialogPictures.h); false, left empty, for an id
+    // without a picture.
     bool LoadPicture(int resourceId);
     bool LoadPicture(const QImage &image);
     bool IsLoaded() const { return m_bLoaded; }

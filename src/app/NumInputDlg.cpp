@@ -1,6 +1,8 @@
 #include "app/NumInputDlg.h"
 
+#include "app/BitmapStatic.h"
 #include "app/DialogButtons.h"
+#include "app/DialogPictures.h"
 #include "app/NumEdit.h"
 
 #include <QVBoxLayout>
@@ -10,6 +12,10 @@ CNumInputDlg::CNumInputDlg(QWidget *parent)
 {
     setWindowTitle(QString::fromUtf8("数値入力"));
     auto *layout = new QVBoxLayout(this);
+    auto *picture = new CBitmapStatic(this);
+    SetControlId(picture, 1135);
+    picture->LoadPicture(kPictureCoordinates);
+    layout->addWidget(picture, 0, Qt::AlignCenter);
     AddCoordinateFields(layout, m_editX, m_editY);
     AddDialogButtons(this, layout);
 }

@@ -1,6 +1,9 @@
 #include "app/TransformDialogs.h"
 
+#include "app/BitmapStatic.h"
+#include "app/DialogPictures.h"
 #include "app/NumEdit.h"
+#include "app/SpinButtonCtrl.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -11,6 +14,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 namespace {
@@ -33,26 +37,32 @@ std::span<const HelpIdPair> CTransformDialog::GetHelpIDs() const
     return table ? table->pairs : std::span<const HelpIdPair>();
 }
 
-QLineEdit *CTransformDialog::AddNumberField(int id, const QString &label, const QString &unit, bool numeric)
+CTransformDialog::NumberField CTransformDialog::AddNumberField(int id, const QString &label, const QString &unit,
+                                                               FieldKind kind, int spinId, int lower, int upper)
 {
-    QLineEdit *edit = numeric ? new CNumEdit(this) : new QLineEdit(this);
+    QLineEdit *edit = kind == FieldKind::Signed ? new CNumEdit(this) : new QLineEdit(this);
+    if (kind == FieldKind::Digits)
+        edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
     SetControlId(edit, id);
+    auto *spin = new CSpinButtonCtrl(this);
+    SetControlId(spin, spinId);
+    spin->SetBuddy(edit);
+    spin->SetRange(lower, upper);
     auto *row = new QHBoxLayout;
-    row->addWidget(edit);
+    row->addWidget(MakeSpinField(edit, spin));
     if (!unit.isEmpty())
         row->addWidget(new QLabel(unit, this));
     auto *caption = new QLabel(label, this);
     caption->setBuddy(edit);
     m_pForm->addRow(caption, row);
-    return edit;
+    return {edit, spin};
 }
 
-QLabel *CTransformDialog::AddPicture(int id)
+CBitmapStatic *CTransformDialog::AddPicture(int id, int pictureId)
 {
-    auto *picture = new QLabel(this);
-    picture->setFrameShape(QFrame::Box);
-    picture->setMinimumSize(32, 32);
+    auto *picture = new CBitmapStatic(this);
     SetControlId(picture, id);
+    picture->LoadPicture(pictureId);
     m_pForm->addRow(picture);
     return picture;
 }
@@ -71,10 +81,10 @@ void CTransformDialog::AddButtons()
 CGuideLineDlg::CGuideLineDlg(QWidget *parent)
     : CTransformDialog(248, "CGuideLineDlg", U("補助線のプロパティ"), parent)
 {
-    m_pVerticalPicture = AddPicture(1210);
-    m_pHorizontalPicture = AddPicture(1211);
-    m_pOffsetEdit = AddNumberField(1168, U("ｵﾌｾｯﾄ(&O)："));
-    m_pAngleEdit = AddNumberField(1086, U("角度(&A)："), U("度"));
+    m_pVerticalPicture = AddPicture(1210, kPictureVerticalGuide);
+    m_pHorizontalPicture = AddPicture(1211, kPictureHorizontalGuide);
+    m_pOffsetEdit = AddNumberField(1168, U("ｵﾌｾｯﾄ(&O)："), {}, FieldKind::Signed, 1088, -3000, 3000).edit;
+    m_pAngleEdit = AddNumberField(1086, U("角度(&A)："), U("度"), FieldKind::Signed, 1087, -45, 45).edit;
     AddButtons();
 }
 
@@ -111,8 +121,8 @@ CTransformCenterDlg::CTransformCenterDlg(QWidget *parent)
         connect(radio, &QRadioButton::clicked, this, &CTransformCenterDlg::UpdateArbitraryFields);
     }
     m_pForm->addRow(group);
-    m_pXEdit = AddNumberField(1068, U("&X："));
-    m_pYEdit = AddNumberField(1069, U("&Y："));
+    m_x = AddNumberField(1068, U("&X："), {}, FieldKind::Signed, 1088, -32768, 32767);
+    m_y = AddNumberField(1069, U("&Y："), {}, FieldKind::Signed, 1089, -32768, 32767);
     AddButtons();
 }
 
@@ -128,26 +138,29 @@ void CTransformCenterDlg::UpdateArbitraryFields()
         if (m_anchors[i]->isChecked())
             m_nAnchor = int(i);
     const bool arbitrary = m_nAnchor == 9;
-    m_pXEdit->setReadOnly(!arbitrary);
-    m_pYEdit->setReadOnly(!arbitrary);
+    for (const NumberField &field : {m_x, m_y}) {
+        field.edit->setReadOnly(!arbitrary);
+        field.spin->setEnabled(arbitrary);
+    }
 }
 
 void CTransformCenterDlg::DoDataExchange(CDataExchange &dx)
 {
     DDX_Radio(dx, m_anchors, m_nAnchor);
-    DDX_Text(dx, m_pXEdit, m_nX);
+    DDX_Text(dx, m_x.edit, m_nX);
     DDV_MinMaxInt(dx, m_nX, -32768, 32767);
-    DDX_Text(dx, m_pYEdit, m_nY);
+    DDX_Text(dx, m_y.edit, m_nY);
     DDV_MinMaxInt(dx, m_nY, -32768, 32767);
 }
 
 // ---- Rotation and slants ------------------------------------------------------------------
 
-CAngleDlg::CAngleDlg(int dialogId, const char *helpTableName, const QString &caption, int limit, QWidget *parent)
+CAngleDlg::CAngleDlg(int dialogId, const char *helpTableName, const QString &caption, int limit, int pictureId,
+                     QWidget *parent)
     : CTransformDialog(dialogId, helpTableName, caption, parent), m_nLimit(limit)
 {
-    AddPicture(1135);
-    m_pAngleEdit = AddNumberField(1086, U("角度(&A)："), U("度"), false);
+    AddPicture(1135, pictureId);
+    m_pAngleEdit = AddNumberField(1086, U("角度(&A)："), U("度"), FieldKind::Text, 1087, -limit, limit).edit;
     AddButtons();
 }
 
@@ -157,16 +170,22 @@ void CAngleDlg::DoDataExchange(CDataExchange &dx)
     DDV_MinMaxInt(dx, m_nAngle, -m_nLimit, m_nLimit);
 }
 
-CRotateDlg::CRotateDlg(QWidget *parent) : CAngleDlg(221, "CRotateDlg", U("回転"), 360, parent) {}
-CVertSlantDlg::CVertSlantDlg(QWidget *parent) : CAngleDlg(223, "CVertSlantDlg", U("上下斜体変形"), 89, parent) {}
-CHorzSlantDlg::CHorzSlantDlg(QWidget *parent) : CAngleDlg(224, "CHorzSlantDlg", U("左右斜体変形"), 89, parent) {}
+CRotateDlg::CRotateDlg(QWidget *parent) : CAngleDlg(221, "CRotateDlg", U("回転"), 360, kPictureRotate, parent) {}
+CVertSlantDlg::CVertSlantDlg(QWidget *parent)
+    : CAngleDlg(223, "CVertSlantDlg", U("上下斜体変形"), 89, kPictureVertSlant, parent)
+{
+}
+CHorzSlantDlg::CHorzSlantDlg(QWidget *parent)
+    : CAngleDlg(224, "CHorzSlantDlg", U("左右斜体変形"), 89, kPictureHorzSlant, parent)
+{
+}
 
 // ---- Move ---------------------------------------------------------------------------------
 
 CMoveDlg::CMoveDlg(QWidget *parent) : CTransformDialog(247, "CMoveDlg", U("移動"), parent)
 {
-    m_pXEdit = AddNumberField(1159, U("横(&X)："));
-    m_pYEdit = AddNumberField(1160, U("縦(&Y)："));
+    m_pXEdit = AddNumberField(1159, U("横(&X)："), {}, FieldKind::Signed, 1165, -3000, 3000).edit;
+    m_pYEdit = AddNumberField(1160, U("縦(&Y)："), {}, FieldKind::Signed, 1166, -3000, 3000).edit;
     auto *relative = new QRadioButton(U("相対移動(&R)"), this);
     auto *absolute = new QRadioButton(U("絶対移動(&A)"), this);
     SetControlId(relative, 1167);
@@ -194,9 +213,10 @@ CScaleDlg::CScaleDlg(QWidget *parent) : CTransformDialog(245, "CScaleDlg", U("�
     SetControlId(m_wndMode, 1153);
     m_wndMode->addItems({U("縦横比固定"), U("縦横比を変える")});
     m_pForm->addRow(m_wndMode);
-    m_pPercentEdit = AddNumberField(1157, U("拡大・縮小(&S)："), U("%"));
-    m_pXEdit = AddNumberField(1159, U("横(&X)："), U("%"));
-    m_pYEdit = AddNumberField(1160, U("縦(&Y)："), U("%"));
+    // The arrows reach 0, which the range check then refuses.
+    m_pPercentEdit = AddNumberField(1157, U("拡大・縮小(&S)："), U("%"), FieldKind::Digits, 1164, 0, 10000).edit;
+    m_pXEdit = AddNumberField(1159, U("横(&X)："), U("%"), FieldKind::Digits, 1165, 0, 10000).edit;
+    m_pYEdit = AddNumberField(1160, U("縦(&Y)："), U("%"), FieldKind::Digits, 1166, 0, 10000).edit;
     AddButtons();
     connect(m_wndMode, &QComboBox::currentIndexChanged, this, [this](int index) {
         m_nMode = std::max(index, 0);
@@ -217,7 +237,8 @@ void CScaleDlg::ShowModeControls()
     for (QLineEdit *edit : {m_pPercentEdit, m_pXEdit, m_pYEdit}) {
         for (int row = 0; row < m_pForm->rowCount(); ++row) {
             QLayoutItem *item = m_pForm->itemAt(row, QFormLayout::FieldRole);
-            if (item && item->layout() && item->layout()->indexOf(edit) >= 0)
+            // The edit sits in its spin field, one level inside the row.
+            if (item && item->layout() && item->layout()->indexOf(edit->parentWidget()) >= 0)
                 m_pForm->setRowVisible(row, (edit == m_pPercentEdit) == uniform);
         }
     }

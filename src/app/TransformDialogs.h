@@ -4,10 +4,11 @@
 
 #include <vector>
 
+class CBitmapStatic;
+class CSpinButtonCtrl;
 class QAbstractButton;
 class QComboBox;
 class QFormLayout;
-class QLabel;
 class QLineEdit;
 
 // The small dialogs through which the selection commands ask for a guide line's
@@ -20,10 +21,18 @@ public:
     std::span<const HelpIdPair> GetHelpIDs() const override;
 
 protected:
-    // A labelled number field; numeric fields filter what is typed, the others take any
-    // text and are checked on OK.
-    QLineEdit *AddNumberField(int id, const QString &label, const QString &unit = {}, bool numeric = true);
-    QLabel *AddPicture(int id);
+    // What a number field lets be typed: a signed number, digits alone, or any text
+    // (checked on OK).
+    enum class FieldKind { Signed, Digits, Text };
+    struct NumberField {
+        QLineEdit *edit;
+        CSpinButtonCtrl *spin;
+    };
+    // A labelled number field with its up-down arrows (spinId) over lower..upper.
+    NumberField AddNumberField(int id, const QString &label, const QString &unit, FieldKind kind, int spinId,
+                               int lower, int upper);
+    // A decorative picture (DialogPictures.h) in its frame.
+    CBitmapStatic *AddPicture(int id, int pictureId);
     // OK, Cancel and Help, last in the dialog.
     void AddButtons();
     QFormLayout *m_pForm;
@@ -41,7 +50,7 @@ public:
     int m_nOffset = 0;
     int m_nAngle = 0;
     QLineEdit *m_pOffsetEdit, *m_pAngleEdit;
-    QLabel *m_pVerticalPicture, *m_pHorizontalPicture;
+    CBitmapStatic *m_pVerticalPicture, *m_pHorizontalPicture;
 
 protected:
     void OnInitDialog() override;
@@ -52,13 +61,13 @@ class CTransformCenterDlg : public CTransformDialog {
 public:
     explicit CTransformCenterDlg(QWidget *parent = nullptr);
     void DoDataExchange(CDataExchange &dx) override;
-    // X and Y are editable only for the arbitrary anchor (index 9).
+    // X and Y and their arrows are editable only for the arbitrary anchor (index 9).
     void UpdateArbitraryFields();
     int m_nX = 0;
     int m_nY = 0;
     int m_nAnchor = -1;
     std::vector<QAbstractButton *> m_anchors;
-    QLineEdit *m_pXEdit, *m_pYEdit;
+    NumberField m_x, m_y;
 
 protected:
     void OnInitDialog() override;
@@ -68,7 +77,8 @@ protected:
 class CAngleDlg : public CTransformDialog {
     Q_OBJECT
 public:
-    CAngleDlg(int dialogId, const char *helpTableName, const QString &caption, int limit, QWidget *parent);
+    CAngleDlg(int dialogId, const char *helpTableName, const QString &caption, int limit, int pictureId,
+              QWidget *parent);
     void DoDataExchange(CDataExchange &dx) override;
     int m_nAngle = 0;
     QLineEdit *m_pAngleEdit;

@@ -1,4 +1,8 @@
+#include "app/AddPointDlg.h"
+#include "app/BitmapStatic.h"
+#include "app/NumInputDlg.h"
 #include "app/MessageBox.h"
+#include "app/SpinButtonCtrl.h"
 #include "app/TransformDialogs.h"
 
 #include "ScriptedBoxes.h"
@@ -46,6 +50,60 @@ TEST(TransformDialogs, RangesKeepTheDialogOpenWithTheRangeMessage)
     }
 }
 
+TEST(TransformDialogs, EveryFieldHasItsArrowsAndEveryPictureIsDrawn)
+{
+    CGuideLineDlg guide;
+    CTransformCenterDlg centre;
+    CRotateDlg rotate;
+    CVertSlantDlg vert;
+    CHorzSlantDlg horz;
+    CMoveDlg move;
+    CScaleDlg scale;
+    CAddPointDlg addPoint;
+    CNumInputDlg numInput;
+    struct Spin { const CKalmioDialog *dlg; int spin, edit, lower, upper; };
+    const Spin spins[] = {
+        {&guide, 1088, 1168, -3000, 3000}, {&guide, 1087, 1086, -45, 45},
+        {&centre, 1088, 1068, -32768, 32767}, {&centre, 1089, 1069, -32768, 32767},
+        {&rotate, 1087, 1086, -360, 360}, {&vert, 1087, 1086, -89, 89}, {&horz, 1087, 1086, -89, 89},
+        {&move, 1165, 1159, -3000, 3000}, {&move, 1166, 1160, -3000, 3000},
+        {&scale, 1164, 1157, 0, 10000}, {&scale, 1165, 1159, 0, 10000}, {&scale, 1166, 1160, 0, 10000},
+    };
+    for (const Spin &s : spins) {
+        SCOPED_TRACE(s.spin);
+        auto *spin = qobject_cast<CSpinButtonCtrl *>(s.dlg->Control(s.spin));
+        ASSERT_NE(spin, nullptr);
+        EXPECT_EQ(spin->GetBuddy(), s.dlg->Control(s.edit));
+        EXPECT_EQ(spin->Lower(), s.lower);
+        EXPECT_EQ(spin->Upper(), s.upper);
+    }
+    struct Picture { const CKalmioDialog *dlg; int id; };
+    for (const Picture &p : {Picture{&guide, 1210}, {&guide, 1211}, {&rotate, 1135}, {&vert, 1135}, {&horz, 1135},
+                             {&addPoint, 1135}, {&addPoint, 1136}, {&numInput, 1135}}) {
+        auto *picture = qobject_cast<CBitmapStatic *>(p.dlg->Control(p.id));
+        ASSERT_NE(picture, nullptr) << p.id;
+        EXPECT_TRUE(picture->IsLoaded()) << p.id;
+    }
+}
+
+TEST(TransformDialogs, ScaleFieldsTakeDigitsOnlyAndTheArrowsReachZero)
+{
+    ScriptedBoxes boxes;
+    CScaleDlg dlg;
+    dlg.m_nPercent = 1;
+    dlg.m_nPercentX = dlg.m_nPercentY = 100;
+    dlg.show();
+    for (const char *typed : {"+5", "-5"}) {
+        int position = 0;
+        QString text = QString::fromLatin1(typed);
+        EXPECT_NE(dlg.m_pPercentEdit->validator()->validate(text, position), QValidator::Acceptable) << typed;
+    }
+    qobject_cast<CSpinButtonCtrl *>(dlg.Control(1164))->Step(-1);
+    EXPECT_EQ(dlg.m_pPercentEdit->text(), QStringLiteral("0"));
+    dlg.accept();
+    EXPECT_EQ(boxes.Texts(), std::vector<QString>{QString::fromUtf8("1 から 10000 までの整数を入力してください。")});
+}
+
 TEST(TransformDialogs, RotationIsStoredModulo360WithItsSign)
 {
     EXPECT_EQ(CRotateDlg::NormalizedAngle(360), 0);
@@ -79,12 +137,17 @@ TEST(TransformDialogs, OnlyTheArbitraryAnchorMakesTheCentreEditable)
     dlg.m_nX = 100;
     dlg.show();
     EXPECT_TRUE(dlg.m_anchors[4]->isChecked());
-    EXPECT_TRUE(dlg.m_pXEdit->isReadOnly());
+    auto editable = [&](bool expected) {
+        for (const auto &field : {dlg.m_x, dlg.m_y}) {
+            EXPECT_EQ(!field.edit->isReadOnly(), expected);
+            EXPECT_EQ(field.spin->isEnabled(), expected);
+        }
+    };
+    editable(false);
     dlg.m_anchors[9]->click();
-    EXPECT_FALSE(dlg.m_pXEdit->isReadOnly());
-    EXPECT_FALSE(dlg.m_pYEdit->isReadOnly());
+    editable(true);
     dlg.m_anchors[0]->click();
-    EXPECT_TRUE(dlg.m_pYEdit->isReadOnly());
+    editable(false);
     EXPECT_TRUE(dlg.windowFlags() & Qt::WindowContextHelpButtonHint);
 }
 
