@@ -11,6 +11,7 @@
 #include <algorithm>
 #include "app/ProgressStatusBar.h"
 #include "app/TransformDialogs.h"
+#include "app/clipboard/ClipboardCommandTable.h"
 #include "document/KalmioDoc.h"
 #include "document/OverlapRemoval.h"
 #include "document/TransformCommands.h"
@@ -251,6 +252,11 @@ COutlineEditHost *AttachPointEditing(CChildFrame &frame, IOutlineViewSource &sou
             KalmioMessageBox(QString::fromUtf8(OverlapFailureText()), MB_OK | MB_ICONEXCLAMATION, &frame);
         return status == OverlapStatus::Changed;
     };
+    services.copySelection = [&doc](IPointEditSite &site) { return CopyOutlineToClipboard(doc, site); };
+    services.dragBlock = [&doc](IPointEditSite &site) { return doc.Clipboard(site).BuildClipboardData(); };
+    services.pasteBlock = [&doc](IPointEditSite &site, std::span<const uint8_t> block) {
+        return doc.Clipboard(site).PastePointBlock(block);
+    };
     services.showMenu = [&router](ViewMenu menu, QPoint globalPos) { ShowViewMenu(router, menu, globalPos); };
     services.centreIsHalfWidth = [&doc] { return doc.m_bVertCenterIsHalfWidth; };
     services.setAdvanceHeight = [&doc](const CCharData &data) {
@@ -263,6 +269,9 @@ COutlineEditHost *AttachPointEditing(CChildFrame &frame, IOutlineViewSource &sou
     RegisterPointCommands(
         frame, [host]() -> IPointEditSite * { return host->HasRecord() ? host : nullptr; },
         [host] { return host->PopupPoint(); }, [host] { host->Controller().FinishNudge(); });
+    RegisterClipboardCommands(
+        frame, [host]() -> IPointEditSite * { return host->HasRecord() ? host : nullptr; }, doc, &frame,
+        [&frame] { return frame.CodeBar()->m_pCharacter->text(); }, [host] { host->Controller().FinishNudge(); });
     RegisterTransformCommands(frame, *host, doc);
     RegisterZoomCommands(frame, *host);
     RegisterToolCommands(

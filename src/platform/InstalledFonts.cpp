@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <set>
 
 namespace {
 
@@ -217,6 +218,27 @@ std::vector<std::string> GetFamilyNames(std::string_view face)
                 names.push_back(name);
     }
     return names;
+}
+
+std::vector<std::string> EnumTrueTypeFamilies()
+{
+    std::set<std::string> families;
+    for (const FaceEntry &entry : ListTrueTypeFaces().value_or(std::vector<FaceEntry>{}))
+        if (!entry.families.empty())
+            families.insert(entry.families.front());
+    return {families.begin(), families.end()};
+}
+
+std::vector<std::string> GetFamilyStyles(std::string_view family)
+{
+    std::vector<std::string> styles;
+    for (const FaceEntry &entry : ListTrueTypeFaces().value_or(std::vector<FaceEntry>{})) {
+        if (entry.families.empty() || entry.families.front() != family || entry.styles.empty())
+            continue;
+        if (std::find(styles.begin(), styles.end(), entry.styles.front()) == styles.end())
+            styles.push_back(entry.styles.front());
+    }
+    return styles;
 }
 
 std::optional<CFontFaceLocation> FindFontFace(std::string_view face, std::string_view style)

@@ -40,6 +40,11 @@ std::optional<std::string> FindInstalledName(const std::filesystem::path &file);
 // range has the JIS bit 17, or fontconfig gives them the language "ja"), each once, sorted.
 std::vector<std::string> EnumJapaneseFaces();
 
+// The first family name of every installed TrueType face, each once, sorted; and the
+// styles of a family's faces, in path order, each once.
+std::vector<std::string> EnumTrueTypeFamilies();
+std::vector<std::string> GetFamilyStyles(std::string_view family);
+
 // Every family name (in every language) of the installed faces that answer to face, face
 // itself first: "IPAGothic" gives "IPAGothic" and "IPAゴシック".
 std::vector<std::string> GetFamilyNames(std::string_view face);

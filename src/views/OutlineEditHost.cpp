@@ -1,5 +1,7 @@
 #include "views/OutlineEditHost.h"
 
+#include "document/OutlineSelection.h"
+#include "platform/ClipboardFormats.h"
 #include "views/ChildFrame.h"
 #include "views/GridView.h"
 #include "views/KalmioView.h"
@@ -8,6 +10,14 @@
 #include "views/ViewCursors.h"
 
 #include <QContextMenuEvent>
+#include <QDrag>
+#include <QDropEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMimeData>
+#include <QPointer>
+
+#include <memory>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -47,12 +57,19 @@ COutlineEditHost::COutlineEditHost(CChildFrame &frame, IOutlineViewSource &sourc
     m_view.installEventFilter(this);
     m_viewport->installEventFilter(this);
     m_viewport->setMouseTracking(true);
+    m_viewport->setAcceptDrops(true);
     m_arrowRelease.setSingleShot(true);
     m_arrowRelease.setInterval(kArrowReleaseMs);
     connect(&m_arrowRelease, &QTimer::timeout, this, [this] {
         if (HasRecord())
             m_controller.OnKeyUp(m_releasedArrow);
     });
+}
+
+COutlineEditHost::~COutlineEditHost()
+{
+    if (s_pDragSource == this)
+        s_pDragSource = nullptr;
 }
 
 bool COutlineEditHost::HasRecord() const { return m_view.Record() != nullptr; }
@@ -69,6 +86,10 @@ bool COutlineEditHost::eventFilter(QObject *watched, QEvent *event)
         m_controller.OnFocusOut();
         return false;
     }
+    const bool drag = type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::DragLeave ||
+                      type == QEvent::Drop;
+    if (drag && watched == m_viewport)
+        return HasRecord() && OnDragEvent(event);
     if (!input || !HasRecord())
         return false;
     const bool viewport = watched == m_viewport;
@@ -220,7 +241,7 @@ bool COutlineEditHost::RunNumInputDialog(int &x, int &y)
 
 bool COutlineEditHost::CopySelection()
 {
-    return m_services.copySelection && m_services.copySelection();
+    return m_services.copySelection && m_services.copySelection(*this);
 }
 
 bool COutlineEditHost::RemoveOverlap(const std::vector<COutlinePoint> &points, std::vector<COutlinePoint> &result)
@@ -653,4 +674,160 @@ bool COutlineEditHost::FinishGuideOrMetricDrag(std::optional<QPoint> raw)
     record.PushUndo(data);
     InvalidateView();
     return true;
+}
+
+// ---- Outline drags ----------------------------------------------------------------------
+
+COutlineEditHost *COutlineEditHost::s_pDragSource = nullptr;
+
+namespace {
+
+DropRect Normalized(const DropRect &r)
+{
+    return {std::min(r.x1, r.x2), std::min(r.y1, r.y2), std::max(r.x1, r.x2), std::max(r.y1, r.y2)};
+}
+
+} // namespace
+
+void COutlineEditHost::StartOleDrag(QPoint font)
+{
+    if (!m_services.dragBlock || s_pDragSource)
+        return;
+    const std::optional<std::vector<uint8_t>> block = m_services.dragBlock(*this);
+    if (!block)
+        return;
+    const DropRect box = Normalized(Record().m_rcSelBox);
+    SHARED_DRAG_DATA geometry{box.x1, box.y1, box.x2, box.y2, font.x() - box.x1, font.y() - box.y1,
+                              m_view.Metrics().unitsPerEm};
+    auto *data = new QMimeData;
+    clipboard_formats::SetBytes(*data, clipboard_formats::kOutline, *block);
+    clipboard_formats::SetBytes(*data, clipboard_formats::kDragGeometry, EncodeDragGeometry(geometry));
+    // Set before the drag runs: a drop on this record reads it.
+    m_ptDragStart = font;
+    m_bOwnDrag = true;
+    s_pDragSource = this;
+    QPointer<COutlineEditHost> self(this);
+    Qt::DropAction action = Qt::IgnoreAction;
+    if (m_services.runDrag) {
+        const std::unique_ptr<QMimeData> owned(data);
+        action = m_services.runDrag(*owned);
+    } else {
+        auto *dragging = new QDrag(m_viewport);
+        dragging->setMimeData(data);
+        action = dragging->exec(Qt::CopyAction | Qt::MoveAction, Qt::CopyAction);
+    }
+    if (!self)
+        return;
+    s_pDragSource = nullptr;
+    // A move that ended elsewhere takes the contours away here; one onto this record
+    // cleared the flag and moved them itself.
+    if (action == Qt::MoveAction && m_bOwnDrag && HasRecord())
+        CPointCommands(*this).DeleteSelectedPoints();
+    m_bOwnDrag = false;
+}
+
+bool COutlineEditHost::DragFromSameRecord() const
+{
+    return s_pDragSource && s_pDragSource->HasRecord() && HasRecord() &&
+           &s_pDragSource->m_source == &m_source && s_pDragSource->m_view.Record() == m_view.Record();
+}
+
+DropEffect COutlineEditHost::UpdateDropFeedback(const QMimeData &data, QPoint device)
+{
+    if (!clipboard_formats::OffersOutline(data))
+        return DropEffect::None;
+    const Qt::KeyboardModifiers keys = QGuiApplication::queryKeyboardModifiers();
+    const DropEffect effect = ChooseDropEffect(keys & Qt::AltModifier, keys & Qt::ControlModifier, s_pDragSource == this);
+    const bool ownDrop = DragFromSameRecord() && effect == DropEffect::Move;
+    const std::optional<std::vector<uint8_t>> bytes = clipboard_formats::Bytes(data, clipboard_formats::kDragGeometry);
+    const std::optional<SHARED_DRAG_DATA> geometry = bytes ? DecodeDragGeometry(*bytes) : std::nullopt;
+    // A paste needs the geometry, and no contour may be open where contours are added.
+    const auto &points = Record().m_charData.m_aPoints;
+    if (!ownDrop && (!geometry || (!points.empty() && !points.back().IsLast())))
+        return DropEffect::None;
+
+    QPoint p = m_controller.SnappedFontPoint(device);
+    ShowCursorPos(p.x(), p.y());
+    if (ownDrop) {
+        const QPoint start = s_pDragSource->m_ptDragStart;
+        if (keys & Qt::ShiftModifier) {
+            const auto c = ConstrainTo45(start.x(), start.y(), p.x(), p.y());
+            p = QPoint(c.x, c.y);
+        }
+        m_rcFeedback = OwnDropRect(Normalized(Record().m_rcSelBox), start, p);
+    } else {
+        m_rcFeedback = ForeignDropRect(*geometry, p, m_view.Metrics().unitsPerEm);
+    }
+    const DropRect shown = m_rcFeedback;
+    ShowFeedback([shown](QPainter &painter, const COutlinePainter &outline) { outline.DrawFontRectBand(painter, shown); });
+    return effect;
+}
+
+bool COutlineEditHost::Drop(const QMimeData &data, DropEffect effect)
+{
+    QPoint d;
+    if (DragFromSameRecord() && effect == DropEffect::Move) {
+        // The source learns that the contours stayed in its record.
+        s_pDragSource->m_bOwnDrag = false;
+        const DropRect box = Normalized(Record().m_rcSelBox);
+        d = QPoint(m_rcFeedback.x1 - box.x1, m_rcFeedback.y1 - box.y1);
+        if (d.isNull())
+            return true;
+    } else {
+        const auto bytes = clipboard_formats::Bytes(data, clipboard_formats::kOutline);
+        const auto geometryBytes = clipboard_formats::Bytes(data, clipboard_formats::kDragGeometry);
+        const auto geometry = geometryBytes ? DecodeDragGeometry(*geometryBytes) : std::nullopt;
+        if (!bytes || !geometry)
+            return false;
+        if (auto *window = qobject_cast<QMdiSubWindow *>(m_frame.parentWidget()); window && window->mdiArea())
+            window->mdiArea()->setActiveSubWindow(window);
+        m_frame.window()->raise();
+        m_frame.window()->activateWindow();
+        if (!m_services.pasteBlock || !m_services.pasteBlock(*this, *bytes))
+            return false;
+        d = ForeignDropOffset(*geometry, m_rcFeedback, m_view.Metrics().unitsPerEm);
+    }
+    COutlineSelection selection(Record());
+    selection.OffsetSelection(d.x(), d.y());
+    selection.OffsetTransformCenter(d.x(), d.y());
+    CPointCommands(*this).ChangeEpilogue();
+    return true;
+}
+
+bool COutlineEditHost::OnDragEvent(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::DragEnter:
+        m_rcFeedback = {};
+        [[fallthrough]];
+    case QEvent::DragMove: {
+        auto *move = static_cast<QDragMoveEvent *>(event);
+        const DropEffect effect = UpdateDropFeedback(*move->mimeData(), move->position().toPoint());
+        if (effect == DropEffect::None) {
+            move->ignore();
+            return !clipboard_formats::OffersOutline(*move->mimeData()) ? false : true;
+        }
+        move->setDropAction(effect == DropEffect::Move ? Qt::MoveAction : Qt::CopyAction);
+        move->accept();
+        return true;
+    }
+    case QEvent::DragLeave:
+        m_view.EndFeedback(false);
+        return true;
+    case QEvent::Drop: {
+        auto *drop = static_cast<QDropEvent *>(event);
+        const DropEffect effect = UpdateDropFeedback(*drop->mimeData(), drop->position().toPoint());
+        m_view.EndFeedback(false);
+        if (effect == DropEffect::None || !Drop(*drop->mimeData(), effect)) {
+            drop->setDropAction(Qt::IgnoreAction);
+            drop->ignore();
+            return true;
+        }
+        drop->setDropAction(effect == DropEffect::Move ? Qt::MoveAction : Qt::CopyAction);
+        drop->accept();
+        return true;
+    }
+    default:
+        return false;
+    }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "views/MetricLines.h"
+#include "views/OutlineDrop.h"
 #include "views/OutlineInvalidation.h"
 #include "views/OutlineToolController.h"
 
@@ -8,6 +9,8 @@
 #include <QTimer>
 
 #include <functional>
+#include <optional>
+#include <span>
 #include <vector>
 
 class CChildFrame;
@@ -15,6 +18,7 @@ class CGridView;
 class CKalmioView;
 class COutlinePainter;
 class IOutlineViewSource;
+class QMimeData;
 class QPainter;
 
 // Connects a character window to the select tool: it translates the outline view's Qt
@@ -32,7 +36,13 @@ public:
         std::function<int()> gridSize;
         std::function<bool(CAddPointRequest &)> addPointDialog;
         std::function<bool(int &x, int &y)> numInputDialog;
-        std::function<bool()> copySelection;
+        std::function<bool(IPointEditSite &)> copySelection;
+        // Outline drags: the block of the wholly selected contours (nothing: no drag), and a
+        // dropped block pasted into the record (false when nothing was added).
+        std::function<std::optional<std::vector<uint8_t>>(IPointEditSite &)> dragBlock;
+        std::function<bool(IPointEditSite &, std::span<const uint8_t>)> pasteBlock;
+        // The drag loop over the data, returning the drop's action; Qt's when unset.
+        std::function<Qt::DropAction(const QMimeData &)> runDrag;
         std::function<bool(const std::vector<COutlinePoint> &, std::vector<COutlinePoint> &)> removeOverlap;
         std::function<void(int x, int y)> showCursorPos;
         std::function<void(ViewMenu menu, QPoint globalPos)> showMenu;
@@ -42,6 +52,7 @@ public:
     };
 
     COutlineEditHost(CChildFrame &frame, IOutlineViewSource &source, Services services);
+    ~COutlineEditHost() override;
 
     COutlineToolController &Controller() { return m_controller; }
     // The record the view shows; the controller acts only while there is one.
@@ -109,6 +120,7 @@ public:
     bool GuideOrMetricMove(QPoint logical, QPoint raw) override;
     bool GuideOrMetricRelease(QPoint logical, QPoint raw) override;
     bool GuideOrMetricEnd() override;
+    void StartOleDrag(QPoint font) override;
     void ShowRubberBand(RubberBand band, QPoint a, QPoint b) override;
     void ShowQuadBand(const std::array<QPoint, 4> &corners) override;
     void MoveCursorToFont(QPoint font) override;
@@ -129,6 +141,13 @@ private:
     // Ends a guide or metric line drag: at a release point, or where the last move left it.
     bool FinishGuideOrMetricDrag(std::optional<QPoint> raw);
     COutlineInvalidation Invalidation() const;
+    // Drops onto this view: enter, move, leave and drop; false for data it does not take.
+    bool OnDragEvent(QEvent *event);
+    // The effect of the data over a client pixel, with the feedback rectangle shown there.
+    DropEffect UpdateDropFeedback(const QMimeData &data, QPoint device);
+    bool Drop(const QMimeData &data, DropEffect effect);
+    // The drag under way comes from a view of this record (the own-drop rules apply).
+    bool DragFromSameRecord() const;
     // The feedback image over the last frame, painted by draw and shown.
     void ShowFeedback(const std::function<void(QPainter &, const COutlinePainter &)> &draw);
 
@@ -149,4 +168,9 @@ private:
     bool InStrip(QPoint font, int width, int height) const;
     std::vector<QPoint> m_stroke;   // the pencil's stroke so far, in client pixels
     MetricLine m_metricDrag = MetricLine::None;
+    // The view whose outline drag runs in this process; null when none does.
+    static COutlineEditHost *s_pDragSource;
+    bool m_bOwnDrag = false;            // this view's drag runs and was not dropped on its record
+    QPoint m_ptDragStart;               // the press point of that drag, font units
+    DropRect m_rcFeedback;              // the drop rectangle shown, font units
 };

@@ -622,7 +622,11 @@ void COutlinePainter::DrawLineBand(QPainter &p, QPoint a, QPoint b)
 
 void COutlinePainter::DrawBoxStretchBand(QPainter &p) const
 {
-    const auto &band = m_state.record->m_rcSelBox;
+    DrawFontRectBand(p, m_state.record->m_rcSelBox);
+}
+
+void COutlinePainter::DrawFontRectBand(QPainter &p, const CGlyphEditState::Rect &band) const
+{
     p.save();
     p.setPen(CosmeticPen(0xFF808080));
     p.setBrush(Qt::NoBrush);

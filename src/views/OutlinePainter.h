@@ -74,8 +74,9 @@ public:
     void DrawPointDragCurve(QPainter &p, int index) const;
     // A full-width and a full-height line through a font-unit position.
     void DrawPositionLines(QPainter &p, int x, int y) const;
-    // The record's box while a band is dragged: grey, XOR.
+    // The record's box while a band is dragged, and a drop's rectangle: grey, XOR.
     void DrawBoxStretchBand(QPainter &p) const;
+    void DrawFontRectBand(QPainter &p, const CGlyphEditState::Rect &band) const;
     // The transformed box through four font-unit corners: dotted, inverting.
     void DrawQuadBand(QPainter &p, const std::array<QPoint, 4> &corners) const;
     // Inverting shapes between two device points: a rectangle outline, the ellipse in

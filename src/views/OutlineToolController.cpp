@@ -71,7 +71,7 @@ void COutlineToolController::OnLButtonDown(const CMouseInput &in)
                                                                 m_nSizingHandle);
         if (m_transformCursor != TransformZone::Arrow) {
             if (in.ctrl && m_transformCursor == TransformZone::Move) {
-                m_host.StartOleDrag();
+                m_host.StartOleDrag(c.snapped);
                 return;
             }
             Capture();

@@ -55,6 +55,8 @@ public:
     // v rounded to the nearest multiple of the grid, halves away from zero; nothing for
     // a grid below 2.
     static int SnapToGrid(int grid, int v);
+    // A client pixel in font units, snapped when the document snaps.
+    QPoint SnappedFontPoint(QPoint device) const { return Convert(CMouseInput{device}).snapped; }
 
     // The band modes over the record's box: false when nothing was selected.
     bool BandSelectPoints();

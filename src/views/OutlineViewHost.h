@@ -67,7 +67,8 @@ public:
     virtual bool GuideOrMetricRelease(QPoint, QPoint) { return false; }
     // The window lost the focus during such a drag: it ends where the last move put it.
     virtual bool GuideOrMetricEnd() { return false; }
-    virtual void StartOleDrag() {}
+    // A drag of the selected contours to any outline view, pressed at a font point.
+    virtual void StartOleDrag(QPoint) {}
 
     // What the drawing tools ask besides. Live feedback: a rubber band from a to b, in
     // font units for lines, shapes and guides, in logical units for a pencil segment and

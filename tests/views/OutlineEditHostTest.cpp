@@ -4,6 +4,8 @@
 #include "views/KalmioView.h"
 #include "views/OutlineViewSource.h"
 
+#include "support/SquareViewSource.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
@@ -17,30 +19,8 @@
 
 namespace {
 
-struct SquareSource : IOutlineViewSource {
-    CGlyphEditState record;
-    SquareSource()
-    {
-        record.m_charData.m_wGlyphIndex = 3;
-        record.m_charData.m_aPoints = {{20, 20, PT_ONCURVE | PT_FIRST}, {20, 200, PT_ONCURVE},
-                                       {200, 200, PT_ONCURVE}, {200, 20, PT_ONCURVE | PT_LAST}};
-        record.ResetUndo();
-    }
-    CGlyphEditState *EditRecord(int index) override { return index == 0 ? &record : nullptr; }
-    CViewMetrics Metrics(const CGlyphEditState &) const override
-    {
-        CViewMetrics m;
-        m.unitsPerEm = 256;
-        m.ascent = 220;
-        m.descent = 36;
-        m.advanceWidth = 256;
-        return m;
-    }
-    void FillPaintState(COutlinePaintState &) const override {}
-};
-
 struct EditHostTest : ::testing::Test {
-    SquareSource source;
+    CSquareViewSource source;
     CChildFrame frame{source, {}};
     COutlineEditHost *host = nullptr;
     std::vector<std::pair<int, int>> positions;
@@ -215,7 +195,7 @@ TEST_F(EditHostTest, FocusLossDropsADraggedOriginLineWhereItWasShown)
 
 TEST(EditHostTakeDown, AWindowDeletedInTheMiddleOfAPolygonRecordsItWhileWhole)
 {
-    SquareSource source;
+    CSquareViewSource source;
     auto *area = new QMdiArea;
     auto *frame = new CChildFrame(source, {});
     new COutlineEditHost(*frame, source, {});

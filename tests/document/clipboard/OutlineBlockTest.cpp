@@ -1,3 +1,4 @@
+#include "document/clipboard/DragGeometryRecord.h"
 #include "document/clipboard/OutlineBlock.h"
 
 #include "support/RecordingPointSite.h"
@@ -124,6 +125,33 @@ TEST(OutlineBlock, OnlyWholeSelectedClosedContoursAreCopied)
     open.back().flags &= ~PT_LAST;
     EXPECT_EQ(WholeSelectedContours(Join(Join(Join(whole1, partly), whole2), open)), Join(whole1, whole2));
     EXPECT_TRUE(WholeSelectedContours(partly).empty());
+}
+
+} // namespace
+
+namespace {
+
+TEST(DragGeometryRecord, RoundTripAndRefusals)
+{
+    const SHARED_DRAG_DATA record{-100, -50, 300, 150, 20, -30, 2048};
+    const std::vector<uint8_t> bytes = EncodeDragGeometry(record);
+    ASSERT_EQ(bytes.size(), kDragGeometrySize);
+    EXPECT_EQ(bytes[24], 0x00);
+    EXPECT_EQ(bytes[25], 0x08);
+    const std::optional<SHARED_DRAG_DATA> back = DecodeDragGeometry(bytes);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->x1, -100);
+    EXPECT_EQ(back->grabDy, -30);
+    EXPECT_EQ(back->unitsPerEm, 2048);
+    EXPECT_FALSE(DecodeDragGeometry(std::span(bytes).first(67)));
+    for (uint16_t em : {0, 15, 16385}) {
+        SHARED_DRAG_DATA bad = record;
+        bad.unitsPerEm = em;
+        EXPECT_FALSE(DecodeDragGeometry(EncodeDragGeometry(bad))) << em;
+    }
+    SHARED_DRAG_DATA flipped = record;
+    std::swap(flipped.x1, flipped.x2);
+    EXPECT_FALSE(DecodeDragGeometry(EncodeDragGeometry(flipped)));
 }
 
 } // namespace

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "views/OutlineViewSource.h"
+
+#include "document/CharData.h"
+
+// A view source of one record, a square from (20, 20) to (corner, corner), in a font of
+// unitsPerEm units with the ascent at 55/64 of the em.
+struct CSquareViewSource : IOutlineViewSource {
+    CGlyphEditState record;
+    uint16_t em;
+    explicit CSquareViewSource(int16_t corner = 200, uint16_t unitsPerEm = 256) : em(unitsPerEm)
+    {
+        record.m_charData.m_wGlyphIndex = 3;
+        record.m_charData.m_aPoints = {{20, 20, PT_ONCURVE | PT_FIRST}, {20, corner, PT_ONCURVE},
+                                       {corner, corner, PT_ONCURVE}, {corner, 20, PT_ONCURVE | PT_LAST}};
+        record.ResetUndo();
+    }
+    CGlyphEditState *EditRecord(int index) override { return index == 0 ? &record : nullptr; }
+    CViewMetrics Metrics(const CGlyphEditState &) const override
+    {
+        CViewMetrics m;
+        m.unitsPerEm = em;
+        m.ascent = uint16_t(em * 55 / 64);
+        m.descent = uint16_t(em - m.ascent);
+        m.advanceWidth = em;
+        return m;
+    }
+    void FillPaintState(COutlinePaintState &) const override {}
+};
