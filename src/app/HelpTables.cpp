@@ -49,6 +49,8 @@ constexpr HelpIdPair kMoveDlg[] = {{1159, 2101}, {1165, 2101}, {1160, 2102}, {11
                                    {1167, 2103}, {1168, 2104}, {57670, 101}};
 constexpr HelpIdPair kScaleDlg[] = {{1153, 2001}, {1157, 2002}, {1164, 2002}, {1159, 2003},
                                     {1165, 2003}, {1160, 2004}, {1166, 2004}, {57670, 101}};
+constexpr HelpIdPair kEudcLinkDlg[] = {{1177, 2601}, {1180, 2602}, {1197, 2602}, {1178, 2603}, {1044, 2604},
+                                      {3, 2605},    {4, 2606},    {57670, 101}, {1135, kNoHelp}};
 
 constexpr HelpTable kTables[] = {
     {"CFontNamePage", 241, kFontNamePage},
@@ -62,6 +64,7 @@ constexpr HelpTable kTables[] = {
     {"CNumInputDlg", 195, kNumInputDlg},
     {"CCharSpecifyDlg", 130, kCharSpecifyDlg},
     {"CCollectionFontDlg", 139, kCollectionFontDlg},
+    {"CEudcLinkDlg", 253, kEudcLinkDlg},
     {"CSideBearingDlg", 243, kSideBearingDlg},
     {"CAddSideBearingDlg", 244, kAddSideBearingDlg},
     {"CFilterSelectDlg", 257, kFilterSelectDlg},

@@ -1,4 +1,5 @@
 #include "app/KalmioApp.h"
+#include "app/gaiji/CreateGaiji.h"
 
 #include "app/AboutDlg.h"
 #include "app/CommandIcons.h"
@@ -312,6 +313,11 @@ void CKalmioApp::OpenFontFile(const QString &path)
 {
     if (m_pFontTemplate && m_pFontTemplate->OpenDocumentFile(path))
         m_pRecentFiles->Add(path);
+}
+
+int CKalmioApp::OpenEUDCFont(const QString &face)
+{
+    return m_pMainWnd ? m_pMainWnd->OpenEUDC(face) : OPEN_EUDC_NO_FACE;
 }
 
 bool CKalmioApp::StartInstance(const QStringList &arguments)

@@ -65,6 +65,9 @@ public:
     void CloseAllInstances();
     // Used by automation: opens a file through the font template.
     void OpenFontFile(const QString &path);
+    // Used by automation: the gaiji file linked to face opened in gaiji mode; 0 being
+    // opened, 1 the face has no link, 2 the face is empty (CMainFrame::OpenEUDC).
+    int OpenEUDCFont(const QString &face);
 
     CDocTemplate *FindTemplate(const QString &regFileTypeName) const;
     const std::vector<std::unique_ptr<CDocTemplate>> &Templates() const { return m_templates; }

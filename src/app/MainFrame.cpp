@@ -1,4 +1,6 @@
 #include "app/MainFrame.h"
+#include "app/gaiji/CreateGaiji.h"
+#include "platform/EudcLinks.h"
 
 #include "app/CommandIcons.h"
 #include "app/CommandIds.h"
@@ -275,6 +277,7 @@ void CMainFrame::RegisterCommands()
 
     OnCommand(ID_CUSTOMIZE_TOOLBAR, [this] { OnCustomizeToolbar(); });
     OnCommand(ID_FONTS_FOLDER, [this] { OnFontsFolder(); });
+    OnCommand(ID_CREATE_GAIJI, [this] { OnCreateGaiji(); });
     OnCommand(ID_CHARACTER_MAP, [this] { OnCharacterMap(); },
               [](CCmdUI &ui) { ui.Enable(!CharacterMapProgram().isEmpty()); });
     OnCommand(ID_IMPORT_BITMAP, [this] { OnImportBitmap(); }, [this](CCmdUI &ui) {
@@ -451,6 +454,17 @@ void CMainFrame::OpenShapePalette(int id, int x, int y)
     else if (id == ID_TOOL_ELLIPSE)
         ShowPaletteAt(m_wndEllipsePalette, true, x, y);
     SendCommand(id);
+}
+
+void CMainFrame::OnCreateGaiji()
+{
+    CEudcLinks links;
+    CreateGaiji(*this, links);
+}
+
+int CMainFrame::OpenEUDC(const QString &face)
+{
+    return ::OpenEUDC(*this, CEudcLinks(), face);
 }
 
 void CMainFrame::OnFontsFolder()

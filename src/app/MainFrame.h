@@ -79,6 +79,11 @@ public:
 
     bool OnQueryEndSession();
 
+    // Create gaiji (32948), and the gaiji file linked to a face opened in gaiji mode
+    // (0 being opened, 1 the face has no link, 2 no face).
+    void OnCreateGaiji();
+    int OpenEUDC(const QString &face);
+
     // The menus that a character window rebuilds when it becomes active.
     QMenuBar *FrameMenuBar() override;
     int MenuCommandId(const QAction *item) const override;

@@ -21,6 +21,7 @@
 #include <array>
 #include <filesystem>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <optional>
 
@@ -397,6 +398,8 @@ public:
     void InitDefaultVmtx();
     // The template font of a font kind and pitch, or the gaiji template.
     std::string GetTemplateFilePath(int fontKind, bool fixedPitch, bool gaiji) const;
+    // The gaiji template in a program folder (create gaiji needs it without a document).
+    static std::filesystem::path GaijiTemplatePath(const std::filesystem::path &programFolder);
     // The record of the active character window; nullptr without one.
     CGlyphEditState *GetActiveRecord();
     const CGlyphEditState *GetActiveRecord() const;

@@ -57,6 +57,11 @@ std::string CKalmioDoc::GetTemplateFilePath(int fontKind, bool fixedPitch, bool 
     return (m_host.GetProgramFolder() / "System" / name).string();
 }
 
+std::filesystem::path CKalmioDoc::GaijiTemplatePath(const std::filesystem::path &programFolder)
+{
+    return programFolder / "System" / kGaijiTemplateFile;
+}
+
 void CKalmioDoc::InitDefaultVmtx()
 {
     m_aLongVerMetric.assign(m_maxp_tbl.numGlyphs, LONG_METRIC{m_head_tbl.unitsPerEm, 0});

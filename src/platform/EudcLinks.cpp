@@ -134,6 +134,51 @@ void RescanLinkFolder(const std::filesystem::path &folder)
 
 } // namespace
 
+GaijiFileKind CheckGaijiFile(const std::filesystem::path &file)
+{
+    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        std::error_code error;
+        return std::filesystem::symlink_status(file, error).type() == std::filesystem::file_type::not_found
+                   ? GaijiFileKind::Missing
+                   : GaijiFileKind::Unreadable;
+    }
+    struct stat info {};
+    unsigned char tag[4] = {};
+    size_t got = 0;
+    bool readError = false;
+    const bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    while (regular && got < sizeof tag) {
+        ssize_t n = ::read(fd, tag + got, sizeof tag - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            readError = n < 0;
+            break;
+        }
+        got += static_cast<size_t>(n);
+    }
+    ::close(fd);
+    static constexpr unsigned char kTrueType[4] = {0, 1, 0, 0};
+    if (!regular)
+        return GaijiFileKind::NotTrueType; // a folder or a device is no font
+    if (readError)
+        return GaijiFileKind::Unreadable;
+    return got == 4 && std::equal(tag, tag + 4, kTrueType) ? GaijiFileKind::TrueType
+                                                            : GaijiFileKind::NotTrueType;
+}
+
+bool CreateGaijiFile(const std::filesystem::path &file, const std::filesystem::path &gaijiTemplate)
+{
+    std::optional<std::string> gaiji = ReadWholeFile(gaijiTemplate);
+    if (!gaiji || !CreateFileExclusively(file, *gaiji))
+        return false;
+    struct stat made {};
+    if (::stat(file.c_str(), &made) == 0)
+        ::chmod(file.c_str(), (made.st_mode & 07777) | S_IWUSR);
+    return true;
+}
+
 CEudcFolders CEudcFolders::ForUser()
 {
     std::filesystem::path config = StandardFolder(QStandardPaths::GenericConfigLocation);
@@ -198,45 +243,19 @@ int CEudcLinks::LinkEUDC(std::string_view face, std::string_view path,
     if (!file.empty()) {
         if (file.front() != '/')
             return LINK_NOT_ABSOLUTE;
-        int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd >= 0) {
-            struct stat info {};
-            unsigned char tag[4] = {};
-            size_t got = 0;
-            bool readError = false;
-            bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
-            while (regular && got < sizeof tag) {
-                ssize_t n = ::read(fd, tag + got, sizeof tag - got);
-                if (n < 0 && errno == EINTR)
-                    continue;
-                if (n <= 0) {
-                    readError = n < 0;
-                    break;
-                }
-                got += static_cast<size_t>(n);
-            }
-            ::close(fd);
-            static constexpr unsigned char kTrueType[4] = {0, 1, 0, 0};
-            // A read error does not refuse the file; a folder or a device is no font.
-            if (!regular || (!readError && (got < 4 || !std::equal(tag, tag + 4, kTrueType))))
-                return LINK_NOT_TRUETYPE;
-        } else {
-            std::error_code error;
-            bool exists = std::filesystem::symlink_status(file, error).type() !=
-                          std::filesystem::file_type::not_found;
-            if (!exists) {
-                if (SamePath(file, m_folders.GetDefaultEudcFile()))
-                    return LINK_DEFAULT_MISSING;
-                std::optional<std::string> gaiji = ReadWholeFile(gaijiTemplate);
-                if (!gaiji || !CreateFileExclusively(file, *gaiji))
-                    return LINK_COPY_FAILED;
-                created = true;
-                // The copy of a read-only template is the user's to edit.
-                struct stat made {};
-                if (::stat(file.c_str(), &made) == 0)
-                    ::chmod(file.c_str(), (made.st_mode & 07777) | S_IWUSR);
-            }
-            // A file that exists but cannot be opened is linked unchecked.
+        switch (CheckGaijiFile(file)) {
+        case GaijiFileKind::NotTrueType:
+            return LINK_NOT_TRUETYPE;
+        case GaijiFileKind::Missing:
+            if (SamePath(file, m_folders.GetDefaultEudcFile()))
+                return LINK_DEFAULT_MISSING;
+            if (!CreateGaijiFile(file, gaijiTemplate))
+                return LINK_COPY_FAILED;
+            created = true;
+            break;
+        case GaijiFileKind::TrueType:
+        case GaijiFileKind::Unreadable:
+            break;
         }
     }
 

@@ -38,6 +38,19 @@ enum LinkEudcResult : int {
     LINK_WRITE_FAILED = 5,      // the link or its font rules could not be written: nothing changed
 };
 
+// What an existing file's first bytes say about linking it as a gaiji file.
+enum class GaijiFileKind {
+    Missing,      // nothing is there
+    TrueType,     // it begins with the TrueType 1.0 tag 00 01 00 00
+    NotTrueType,  // other bytes, too short, or not a regular file
+    Unreadable,   // it exists but cannot be read: linked unchecked
+};
+GaijiFileKind CheckGaijiFile(const std::filesystem::path &file);
+
+// Makes file as a copy of the gaiji template, never over an existing file, complete or
+// not at all; the copy of a read-only template is still the user's to edit.
+bool CreateGaijiFile(const std::filesystem::path &file, const std::filesystem::path &gaijiTemplate);
+
 // The EUDC link list and what makes it work: the links are kept in a store of our own,
 // and for every link user fontconfig rules are generated, so that text in the linked
 // typeface draws the gaiji file's characters in any program that uses fontconfig.

@@ -16,7 +16,9 @@ enum StringId : int {
     IDS_FILE_ACCESS_ERROR = 10019,
     IDS_OUT_OF_MEMORY = 10028,
     IDS_FONT_LIST_OPEN_FAILED = 10153,  // the installed fonts cannot be asked
+    IDS_LINK_WRITE_FAILED = 10154,      // the EUDC links could not be written
     IDS_FONT_LIST_READ_FAILED = 10155,  // the installed fonts cannot be listed
+    IDS_FILE_CREATE_FAILED = 10156,     // %1 file name
     IDS_UNTITLED = 61443,               // name of a document without a file
     IDS_SAVE_CHANGES = 61699,           // %1 document name
 };
