@@ -11,7 +11,7 @@ packages=(
   python3-fonttools opentype-sanitizer freetype2-demos python3-fontforge
   fonts-ipafont-gothic fonts-ipaexfont fonts-wqy-zenhei fonts-dejavu-core
   fonts-konatu fonts-misaki fonts-monapo fonts-sawarabi-gothic fonts-wine
-  fonts-mona fonts-noto-cjk
+  fonts-mona fonts-noto-cjk fonts-seto
 )
 # With --bench, also what the benchmarks' peers need: node and npm for Skia's path ops.
 if [ "${1:-}" = "--bench" ] && ! command -v npm >/dev/null; then

@@ -35,6 +35,14 @@ constexpr HelpIdPair kOptionSelectPage[] = {{1233, 3101}};
 constexpr HelpIdPair kMacroDlg[] = {{1236, 3201}, {1, 3202},    {2, 3203},    {1237, 3204}, {1238, 3205},
                                     {1243, 3206}, {1239, 3207}, {1240, 3208}, {57670, 101}};
 constexpr HelpIdPair kMacroSettingsDlg[] = {{1241, 3301}, {1242, 3302}, {1245, 3303}, {1244, 3304}, {57670, 101}};
+constexpr HelpIdPair kChrTblSettingsDlg[] = {{1074, 1901}, {1079, 1901}, {1142, 1902}, {1076, 1903},
+                                             {1077, 1904}, {1078, 1905}, {1221, 1906}, {1002, 1907},
+                                             {1215, 1908}, {1080, 1909}, {1212, 1910}, {57670, 101},
+                                             {1135, kNoHelp}};
+constexpr HelpIdPair kCodeSelectDlg[] = {{1186, 2701}, {1185, 2701}, {1188, 2702}, {1194, 2703}, {1047, 2703},
+                                         {1191, 2703}, {1195, 2704}, {1189, 2704}, {1192, 2704}, {1196, 2705},
+                                         {1190, 2705}, {1193, 2705}, {1198, 2706}, {1219, 2706}, {1197, 2706},
+                                         {1232, 2707}, {57670, 101},  {1184, kNoHelp}};
 
 constexpr HelpIdPair kGuideLineDlg[] = {{1168, 2201}, {1088, 2201}, {1086, 2202}, {1087, 2202},
                                         {57670, 101}, {1210, kNoHelp}, {1211, kNoHelp}};
@@ -73,6 +81,8 @@ constexpr HelpTable kTables[] = {
     {"COptionSelectPage", 281, kOptionSelectPage},
     {"CMacroDlg", 282, kMacroDlg},
     {"CMacroSettingsDlg", 283, kMacroSettingsDlg},
+    {"CChrTblSettingsDlg", 202, kChrTblSettingsDlg},
+    {"CCodeSelectDlg", 255, kCodeSelectDlg},
     {"CGuideLineDlg", 248, kGuideLineDlg},
     {"CTransformCenterDlg", 222, kTransformCenterDlg},
     {"CRotateDlg", 221, kRotateDlg},

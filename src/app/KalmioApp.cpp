@@ -14,6 +14,7 @@
 #include "app/MainFrame.h"
 #include "app/RecentFileList.h"
 #include "app/ShellDocumentHost.h"
+#include "app/navigation/NavigationCommands.h"
 #include "document/ByteFile.h"
 #include "document/ErrorBoxes.h"
 #include "document/KalmioDoc.h"
@@ -402,6 +403,7 @@ void CKalmioApp::RegisterDocumentCommands(CKalmioDoc &document)
     document.OnCommand(ID_FILE_CLOSE, [this] { OnFileClose(); });
     RegisterGlyphCsvCommands(document, *m_pMainWnd->MdiArea(), *m_pMainWnd);
     RegisterFilterCommands(document, m_aFilters, *m_pMainWnd->MdiArea(), *m_pMainWnd);
+    RegisterNavigationCommands(document, *this);
 }
 
 void CKalmioApp::OpenCharacterWindow(int record)

@@ -15,6 +15,7 @@
 #include "app/PaletteToolBar.h"
 #include "app/ProgressStatusBar.h"
 #include "app/ToolbarCustomizeDlg.h"
+#include "app/chartable/CharListCommand.h"
 #include "document/KalmioDoc.h"
 #include "views/ChildFrame.h"
 #include "views/GridView.h"
@@ -275,6 +276,7 @@ void CMainFrame::RegisterCommands()
         ID_VIEW_STATUS_BAR, [this] { m_wndStatusBar->setVisible(!m_wndStatusBar->isVisible()); },
         [this](CCmdUI &ui) { ui.SetCheck(m_wndStatusBar && m_wndStatusBar->isVisible()); });
 
+    RegisterCharListCommand(*this);
     OnCommand(ID_CUSTOMIZE_TOOLBAR, [this] { OnCustomizeToolbar(); });
     OnCommand(ID_FONTS_FOLDER, [this] { OnFontsFolder(); });
     OnCommand(ID_CREATE_GAIJI, [this] { OnCreateGaiji(); });

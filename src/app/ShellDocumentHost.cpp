@@ -5,6 +5,7 @@
 #include "app/MessageBox.h"
 #include "app/Notices.h"
 #include "app/WindowHelpers.h"
+#include "app/chartable/ChrTblWnd.h"
 #include "document/KalmioDoc.h"
 #include "document/OutlineSelection.h"
 #include "platform/Cp932.h"
@@ -171,8 +172,10 @@ void CShellDocumentHost::SetMainWindowTitle(const std::string &title)
 
 void CShellDocumentHost::RefreshCharList()
 {
-    if (m_frame.m_pCharListWnd)
-        m_frame.m_pCharListWnd->update();
+    // The glyphs are read again once the save has replaced the file, when the event loop
+    // comes back.
+    if (auto *list = qobject_cast<CChrTblWnd *>(m_frame.m_pCharListWnd))
+        QMetaObject::invokeMethod(list, &CChrTblWnd::ReloadFace, Qt::QueuedConnection);
 }
 
 void CShellDocumentHost::RepaintCodeBars()

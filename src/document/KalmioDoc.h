@@ -393,6 +393,8 @@ public:
     // user keeps it). UTF-8.
     std::string ChooseGaijiPreviewFace();
     bool m_bNoFaceNotice = false;
+    // The character list asks once whether to show a font it cannot draw.
+    bool m_bAskCharTableFont = true;
 
     // Vertical metrics of a new Japanese font: every glyph advance unitsPerEm, tsb 0.
     void InitDefaultVmtx();
