@@ -35,7 +35,8 @@ void CFontDocumentViewSource::FillPaintState(COutlinePaintState &state) const
         return;
     const CCharData &c = state.record->m_charData;
     const char32_t code = m_document.CodeToUnicode(c.m_wCode, c.m_nCodeKind, m_document.m_nFontKind);
-    state.templatePoints = m_template.Outline(m_document.m_strTemplateFace, code, state.templateUnitsPerEm);
+    state.templatePoints =
+        m_template.Outline(m_document.m_strTemplateFace, code, state.templateUnitsPerEm, state.templateCellAscent);
 }
 
 CCodeConversions CFontDocumentViewSource::Conversions() const

@@ -6,6 +6,7 @@
 #include FT_FREETYPE_H
 #include FT_FONT_FORMATS_H
 #include FT_OUTLINE_H
+#include FT_TRUETYPE_TABLES_H
 
 #include <cstring>
 #include <memory>
@@ -36,6 +37,8 @@ GlyphOutlineResult CopyOutline(FT_Face face, char32_t code, CNativeOutline &outl
     CNativeOutline result;
     result.unitsPerEm = face->units_per_EM;
     result.advanceWidth = static_cast<int32_t>(face->glyph->metrics.horiAdvance);
+    const auto *os2 = static_cast<const TT_OS2 *>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+    result.cellAscent = os2 ? os2->usWinAscent : face->ascender;
     for (int i = 0; i < source.n_points; ++i) {
         char tag = FT_CURVE_TAG(source.tags[i]);
         if (tag == FT_CURVE_TAG_CUBIC)

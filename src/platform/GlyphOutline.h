@@ -20,6 +20,9 @@ struct CNativeOutline {
     std::vector<uint16_t> contourEnds;
     uint16_t unitsPerEm = 0;
     int32_t advanceWidth = 0;  // font units
+    // The top of the face's text cell above the baseline: OS/2 usWinAscent, or hhea's
+    // ascender without an OS/2 table (font units).
+    int32_t cellAscent = 0;
 };
 
 enum class GlyphOutlineResult {

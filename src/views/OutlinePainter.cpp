@@ -177,9 +177,14 @@ void COutlinePainter::DrawTemplateGlyph(QPainter &p) const
 {
     if (!m_state.templatePoints || m_state.templateUnitsPerEm <= 0)
         return;
-    // The template face is drawn an em high, standing on the character's baseline.
+    // The template face is drawn an em high as text is, its cell's top on the ascent line:
+    // where the two faces' ascents differ, its baseline is not the character's.
     const double unitScale = m_state.metrics.unitsPerEm * m_map.scale / m_state.templateUnitsPerEm;
+    const double baseline = m_state.metrics.ascent * m_map.scale - m_state.templateCellAscent * unitScale;
+    p.save();
+    p.translate(0, -Trunc(baseline));
     FillOutline(p, *m_state.templatePoints, unitScale, kTemplateColor);
+    p.restore();
 }
 
 void COutlinePainter::FillOutline(QPainter &p, const std::vector<COutlinePoint> &points, double unitScale, QRgb color) const

@@ -25,6 +25,7 @@ struct COutlinePaintState {
     // The template character in the template face's units, contours flagged as in an outline.
     const std::vector<COutlinePoint> *templatePoints = nullptr;
     int templateUnitsPerEm = 0;
+    int templateCellAscent = 0;                     // the top of its text cell, in its units
 };
 
 // Paints the layers of the outline view into a Format_RGB32 image the size of the client

@@ -4,7 +4,8 @@
 
 #include <algorithm>
 
-const std::vector<COutlinePoint> *CTemplateGlyph::Outline(const std::string &face, char32_t code, int &unitsPerEm)
+const std::vector<COutlinePoint> *CTemplateGlyph::Outline(const std::string &face, char32_t code, int &unitsPerEm,
+                                                          int &cellAscent)
 {
     if (!m_bLoaded || code != m_nCode || face != m_strFace) {
         m_bLoaded = true;
@@ -30,8 +31,10 @@ const std::vector<COutlinePoint> *CTemplateGlyph::Outline(const std::string &fac
                 m_aPoints.push_back(q);
             }
             m_nUnitsPerEm = outline.unitsPerEm;
+            m_nCellAscent = outline.cellAscent;
         }
     }
     unitsPerEm = m_nUnitsPerEm;
+    cellAscent = m_nCellAscent;
     return m_nUnitsPerEm > 0 ? &m_aPoints : nullptr;
 }

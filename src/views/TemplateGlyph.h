@@ -10,8 +10,10 @@
 class CTemplateGlyph {
 public:
     // The points (contours flagged as in an edit record) of code in face; null when the
-    // face or the character is not there. unitsPerEm receives the face's em.
-    const std::vector<COutlinePoint> *Outline(const std::string &face, char32_t code, int &unitsPerEm);
+    // face or the character is not there. unitsPerEm receives the face's em, cellAscent
+    // the top of its text cell.
+    const std::vector<COutlinePoint> *Outline(const std::string &face, char32_t code, int &unitsPerEm,
+                                              int &cellAscent);
 
 private:
     std::string m_strFace;
@@ -19,4 +21,5 @@ private:
     bool m_bLoaded = false;
     std::vector<COutlinePoint> m_aPoints;
     int m_nUnitsPerEm = 0;
+    int m_nCellAscent = 0;
 };

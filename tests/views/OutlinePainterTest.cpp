@@ -220,10 +220,19 @@ TEST_F(PainterFixture, TemplateCharacterIsFilledCyanUnderTheOutline)
     AddBox(tmpl, 200, 200, 1800, 1600);     // in a 2048-unit template face
     state.templatePoints = &tmpl;
     state.templateUnitsPerEm = 2048;
+    state.templateCellAscent = 1760;        // the document's 880 of 1024: one baseline
     view.m_bShowTemplate = true;
     Paint();
     EXPECT_EQ(At(Font(500, 400)), COutlinePainter::kTemplateColor);
     EXPECT_EQ(At(Font(50, 400)), 0xFFFFFFFFu);
+    EXPECT_EQ(At(Font(500, 150)), COutlinePainter::kTemplateColor);
+
+    // A face whose cell is lower (its ascent 680 of 1024) stands 200 units higher, as
+    // text drawn with its top at the ascent line does.
+    state.templateCellAscent = 1360;
+    Paint();
+    EXPECT_EQ(At(Font(500, 150)), 0xFFFFFFFFu);
+    EXPECT_EQ(At(Font(500, 950)), COutlinePainter::kTemplateColor);
 }
 
 TEST_F(PainterFixture, RealBodyFrameDrawsOnlyTheSidesThatAreOffset)
