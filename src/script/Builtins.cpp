@@ -109,6 +109,8 @@ Variant cDbl(BuiltinContext&, Args a) { return Variant::doubleValue(a[0].toDoubl
 Variant cSng(BuiltinContext&, Args a) { return Variant::single(a[0].toSingle()); }
 Variant cStr(BuiltinContext&, Args a) { return str(a[0].toString()); }
 Variant cBool(BuiltinContext&, Args a) { return Variant::boolean(a[0].toBool()); }
+Variant cByte(BuiltinContext&, Args a) { return Variant::byte(static_cast<uint8_t>(roundToRange(a[0].toDouble(), 0, 255))); }
+Variant cCur(BuiltinContext&, Args a) { return Variant::currency(toCurrency(a[0].resolved())); }
 
 Variant radix(Args a, int base)
 {
@@ -116,7 +118,8 @@ Variant radix(Args a, int base)
     if (v.isNull())
         return Variant::null();
     // An Integer prints in 16 bits (Hex(-1) = "FFFF"), anything wider in 32.
-    const bool narrow = v.type() == VarType::Integer || v.type() == VarType::Boolean || v.isEmpty();
+    const bool narrow = v.type() == VarType::Integer || v.type() == VarType::Byte || v.type() == VarType::Boolean ||
+                        v.isEmpty();
     const uint32_t bits = narrow ? static_cast<uint16_t>(v.toInteger()) : static_cast<uint32_t>(v.toLong());
     char buffer[16];
     std::snprintf(buffer, sizeof buffer, base == 16 ? "%X" : "%o", bits);
@@ -427,8 +430,10 @@ Variant integral(Args a, double (*round)(double))
     case VarType::Null: return Variant::null();
     case VarType::Empty: return Variant::integer(0);
     case VarType::Boolean: return Variant::integer(v.booleanValue() ? -1 : 0);
+    case VarType::Byte:
     case VarType::Integer:
     case VarType::Long: return v;
+    case VarType::Currency: return Variant::currency(static_cast<int64_t>(round(v.currencyValue() / 10000.0)) * 10000);
     case VarType::Single: return Variant::single(static_cast<float>(round(v.singleValue())));
     case VarType::Date: return Variant::date(round(v.doubleValueOf()));
     default: return Variant::doubleValue(round(v.toDouble()));
@@ -453,6 +458,11 @@ Variant absFn(BuiltinContext&, Args a)
         const int64_t x = std::llabs(v.longValueOf());
         return x > INT32_MAX ? Variant::doubleValue(static_cast<double>(x)) : Variant::longValue(static_cast<int32_t>(x));
     }
+    case VarType::Byte: return v;
+    case VarType::Currency:
+        if (v.currencyValue() == INT64_MIN)
+            raiseError(error::Overflow);
+        return Variant::currency(std::llabs(v.currencyValue()));
     case VarType::Single: return Variant::single(std::fabs(v.singleValue()));
     default: return Variant::doubleValue(std::fabs(v.toDouble()));
     }
@@ -464,7 +474,7 @@ Variant roundFn(BuiltinContext&, Args a)
     if (v.isNull())
         return Variant::null();
     const int64_t places = given(a, 1) ? countArg(a[1], 0) : 0;
-    if (v.type() == VarType::Integer || v.type() == VarType::Long)
+    if (v.type() == VarType::Integer || v.type() == VarType::Long || v.type() == VarType::Byte)
         return v;
     if (v.type() == VarType::Boolean || v.isEmpty())
         return Variant::integer(v.toInteger());
@@ -581,8 +591,10 @@ Variant typeName(BuiltinContext&, Args a)
     switch (v.type()) {
     case VarType::Empty: return str(u"Empty");
     case VarType::Null: return str(u"Null");
+    case VarType::Byte: return str(u"Byte");
     case VarType::Integer: return str(u"Integer");
     case VarType::Long: return str(u"Long");
+    case VarType::Currency: return str(u"Currency");
     case VarType::Single: return str(u"Single");
     case VarType::Double: return str(u"Double");
     case VarType::Date: return str(u"Date");
@@ -1162,6 +1174,8 @@ const Table& table()
         t.add("CSng", cSng, 1, 1);
         t.add("CStr", cStr, 1, 1);
         t.add("CBool", cBool, 1, 1);
+        t.add("CByte", cByte, 1, 1);
+        t.add("CCur", cCur, 1, 1);
         t.add("Hex", hex, 1, 1);
         t.add("Oct", oct, 1, 1);
         t.add("Len", len, 1, 1);

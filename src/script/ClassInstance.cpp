@@ -8,6 +8,7 @@ namespace kalmio::script {
 ClassInstance::ClassInstance(Interpreter& interpreter, std::weak_ptr<ObjectKeeper> keeper, const ClassDef& definition)
     : fields(definition.fields.size()), interpreter_(interpreter), keeper_(std::move(keeper)), definition_(definition)
 {
+    share_.set(sizeof(ClassInstance) + fields.size() * sizeof(Variant));
 }
 
 int ClassInstance::findMember(std::string_view name) const

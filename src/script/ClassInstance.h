@@ -31,6 +31,7 @@ public:
     bool terminated = false;   // Class_Terminate has run
 
 private:
+    BudgetShare share_;
     Interpreter& interpreter_;
     std::weak_ptr<ObjectKeeper> keeper_;
     const ClassDef& definition_;

@@ -76,6 +76,7 @@ Dictionary::Entries::iterator Dictionary::add(const Variant& key, const Variant&
     std::string lookup = lookupKey(key);
     if (index_.count(lookup))
         raiseError(kKeyExists, u"This key is already associated with an element of this collection");
+    track(entries_.size() + 1);
     Entry entry;
     store(entry.key, key);
     store(entry.item, item);
@@ -148,12 +149,14 @@ Variant Dictionary::invoke(int dispatchId, InvokeKind kind, std::span<Variant* c
             raiseError(kElementNotFound, u"Element not found");
         entries_.erase(found->second);
         index_.erase(found);
+        track(entries_.size());
         return {};
     }
     case RemoveAll: {
         expectArgs(args, 0);
         entries_.clear();
         index_.clear();
+        track(0);
         return {};
     }
     case Keys: expectArgs(args, 0); return array(true);

@@ -30,10 +30,12 @@ private:
     Entries::iterator find(const Variant& key);
     Entries::iterator add(const Variant& key, const Variant& item);
     Variant array(bool keys) const;
+    void track(size_t count) { share_.set(count * (sizeof(Entry) + 96)); }  // with the list and index nodes
 
     Entries entries_;
     std::unordered_map<std::string, Entries::iterator> index_;
     int compareMode_ = 0;
+    BudgetShare share_;
 };
 
 }  // namespace kalmio::script

@@ -48,7 +48,8 @@ Interpreter::Arguments::~Arguments()
 }
 
 Interpreter::Interpreter(ScriptHost& host, ScriptLimits limits)
-    : host_(host), limits_(limits), err_(std::make_shared<ErrObject>())
+    : host_(host), limits_(limits), budget_(std::make_shared<MemoryBudget>(limits.maxTotalBytes)),
+      err_(std::make_shared<ErrObject>())
 {
 }
 
@@ -87,14 +88,15 @@ ScriptError Interpreter::guarded(Body body)
     // A host that runs the engine again from inside a call (a message loop) nests runs:
     // the outer run's stack base and limits stay.
     const uintptr_t outerBase = stackBase_;
-    const uintptr_t outerBudget = stackBudget_;
+    const uintptr_t outerStackBudget = stackBudget_;
     if (!stackBase_) {
         stackBase_ = stackPosition();
         const uintptr_t left = stackLeft(stackBase_);
         stackBudget_ = left > 2 * kStackReserve ? std::min(left - kStackReserve, kMaxStackBudget) : left / 2;
     }
     const ScriptLimits outerLimits = currentLimits();
-    setCurrentLimits(limits_);
+    const std::shared_ptr<MemoryBudget> outerBudget = currentBudget();
+    setCurrentLimits(limits_, budget_);
     try {
         body();
         releaseObjects();
@@ -120,8 +122,8 @@ ScriptError Interpreter::guarded(Body body)
         result.description = standardErrorDescription(error::InternalError);
     }
     stackBase_ = outerBase;
-    stackBudget_ = outerBudget;
-    setCurrentLimits(outerLimits);
+    stackBudget_ = outerStackBudget;
+    setCurrentLimits(outerLimits, outerBudget);
     return result;
 }
 
@@ -583,7 +585,8 @@ void Interpreter::erase(const DimStmt& stmt)
             item = Variant();
     } else {
         array.upper.clear();
-        array.items.clear();
+        array.items = {};
+        array.track();
     }
 }
 

@@ -119,6 +119,7 @@ private:
 
     ScriptHost& host_;
     ScriptLimits limits_;
+    std::shared_ptr<MemoryBudget> budget_;
     std::vector<std::unique_ptr<Program>> programs_;
     std::deque<Variant> globals_;
     std::vector<bool> globalConstant_;

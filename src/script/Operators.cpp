@@ -21,15 +21,18 @@ Variant checkedDouble(double value)
 namespace {
 
 // The numeric ranks of VBScript's arithmetic promotion.
-enum class Rank { Integer, Long, Single, Double, Date };
+// In the order of precision that decides a result's subtype.
+enum class Rank { Byte, Integer, Long, Single, Currency, Double, Date };
 
 Rank rankOf(const Variant& v)
 {
     switch (v.type()) {
+    case VarType::Byte: return Rank::Byte;
     case VarType::Empty:
     case VarType::Boolean:
     case VarType::Integer: return Rank::Integer;
     case VarType::Long: return Rank::Long;
+    case VarType::Currency: return Rank::Currency;
     case VarType::Single: return Rank::Single;
     case VarType::Date: return Rank::Date;
     case VarType::String:
@@ -52,7 +55,9 @@ Rank commonRank(Rank a, Rank b)
 // starting from the operands' rank.
 Variant integerResult(int64_t value, Rank rank)
 {
-    if (rank == Rank::Integer && value >= INT16_MIN && value <= INT16_MAX)
+    if (rank == Rank::Byte && value >= 0 && value <= 255)
+        return Variant::byte(static_cast<uint8_t>(value));
+    if (rank <= Rank::Integer && value >= INT16_MIN && value <= INT16_MAX)
         return Variant::integer(static_cast<int16_t>(value));
     if (value >= INT32_MIN && value <= INT32_MAX)
         return Variant::longValue(static_cast<int32_t>(value));
@@ -64,7 +69,7 @@ Variant arithmetic(BinaryOp op, const Variant& a, const Variant& b)
     if (a.isNull() || b.isNull())
         return Variant::null();
     const Rank rank = commonRank(rankOf(a), rankOf(b));
-    if (rank == Rank::Integer || rank == Rank::Long) {
+    if (rank <= Rank::Long) {
         const int64_t x = a.toLong(), y = b.toLong();
         switch (op) {
         case BinaryOp::Add: return integerResult(x + y, rank);
@@ -72,6 +77,22 @@ Variant arithmetic(BinaryOp op, const Variant& a, const Variant& b)
         case BinaryOp::Multiply: return integerResult(x * y, rank);
         default: break;
         }
+    }
+    if (rank == Rank::Currency) {
+        // Exact in ten-thousandths; a product is rounded to them, half to even.
+        const __int128 x = toCurrency(a), y = toCurrency(b);
+        __int128 result = op == BinaryOp::Add ? x + y : op == BinaryOp::Subtract ? x - y : 0;
+        if (op == BinaryOp::Multiply) {
+            const __int128 product = x * y;
+            result = product / 10000;
+            const __int128 rest = product % 10000;
+            const __int128 twice = (rest < 0 ? -rest : rest) * 2;
+            if (twice > 10000 || (twice == 10000 && result % 2 != 0))
+                result += product < 0 ? -1 : 1;
+        }
+        if (result > INT64_MAX || result < INT64_MIN)
+            raiseError(error::Overflow);
+        return Variant::currency(static_cast<int64_t>(result));
     }
     const double x = a.toDouble(), y = b.toDouble();
     double result = 0;
@@ -116,7 +137,8 @@ Variant integerDivide(BinaryOp op, const Variant& a, const Variant& b)
 {
     if (a.isNull() || b.isNull())
         return Variant::null();
-    const Rank rank = std::max(rankOf(a), rankOf(b)) == Rank::Integer ? Rank::Integer : Rank::Long;
+    const Rank widest = std::max(rankOf(a), rankOf(b));
+    const Rank rank = widest <= Rank::Integer ? widest : Rank::Long;
     const int64_t x = a.toLong(), y = b.toLong();
     if (y == 0)
         raiseError(error::DivisionByZero);
@@ -189,7 +211,11 @@ int compare(const Variant& a, const Variant& b, bool aLiteral, bool bLiteral)
         return -sign;
     }
     const Rank rank = commonRank(rankOf(a), rankOf(b));
-    if (rank == Rank::Integer || rank == Rank::Long) {
+    if (rank == Rank::Currency) {
+        const int64_t x = toCurrency(a), y = toCurrency(b);
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    if (rank <= Rank::Long) {
         const int32_t x = a.toLong(), y = b.toLong();
         return x < y ? -1 : (x > y ? 1 : 0);
     }
@@ -225,7 +251,7 @@ Variant logical(BinaryOp op, const Variant& a, const Variant& b)
     }
     if (a.type() == VarType::Boolean && b.type() == VarType::Boolean)
         return Variant::boolean(combine(a.booleanValue() ? -1 : 0, b.booleanValue() ? -1 : 0) != 0);
-    const bool narrow = rankOf(a) == Rank::Integer && rankOf(b) == Rank::Integer;
+    const bool narrow = rankOf(a) <= Rank::Integer && rankOf(b) <= Rank::Integer;
     const int32_t x = a.isString() ? (a.toBool() ? -1 : 0) : a.toLong();
     const int32_t y = b.isString() ? (b.toBool() ? -1 : 0) : b.toLong();
     const int32_t result = combine(x, y);
@@ -341,6 +367,8 @@ Variant applyUnary(UnaryOp op, const Variant& operandValue)
     if (op == UnaryOp::Not) {
         if (operand.type() == VarType::Boolean)
             return Variant::boolean(!operand.booleanValue());
+        if (operand.type() == VarType::Byte)
+            return Variant::byte(static_cast<uint8_t>(~operand.byteValue()));
         if (rankOf(operand) == Rank::Integer)
             return Variant::integer(static_cast<int16_t>(~operand.toInteger()));
         return Variant::longValue(~operand.toLong());
@@ -348,7 +376,12 @@ Variant applyUnary(UnaryOp op, const Variant& operandValue)
     switch (operand.type()) {
     case VarType::Empty:
     case VarType::Boolean:
+    case VarType::Byte:
     case VarType::Integer: return integerResult(-static_cast<int64_t>(operand.toInteger()), Rank::Integer);
+    case VarType::Currency:
+        if (operand.currencyValue() == INT64_MIN)
+            raiseError(error::Overflow);
+        return Variant::currency(-operand.currencyValue());
     case VarType::Long: return integerResult(-static_cast<int64_t>(operand.longValueOf()), Rank::Long);
     case VarType::Single: return Variant::single(-operand.singleValue());
     case VarType::Date: return Variant::date(checkedDate(-operand.doubleValueOf()));

@@ -67,12 +67,53 @@ Variant Variant::date(double oleDate)
     return v;
 }
 
+namespace {
+
+// A string's text and its share of the run's memory.
+struct StringBox {
+    std::u16string text;
+    BudgetShare share;
+};
+
+}  // namespace
+
+Variant Variant::currency(int64_t tenThousandths)
+{
+    Variant v;
+    v.type_ = VarType::Currency;
+    v.num_.c = tenThousandths;
+    return v;
+}
+
+Variant Variant::byte(uint8_t value)
+{
+    Variant v;
+    v.type_ = VarType::Byte;
+    v.num_.by = value;
+    return v;
+}
+
+int64_t toCurrency(const Variant& value)
+{
+    if (value.type() == VarType::Currency)
+        return value.currencyValue();
+    const double scaled = std::nearbyint(value.toDouble() * 10000.0);
+    // 2^63 is the first double past the range.
+    if (!(scaled > -9223372036854775808.0 && scaled < 9223372036854775808.0))
+        raiseError(error::Overflow);
+    return static_cast<int64_t>(scaled);
+}
+
 Variant Variant::string(std::u16string value)
 {
     Variant v;
     v.type_ = VarType::String;
-    if (!value.empty())
-        v.ref_ = std::make_shared<std::u16string>(std::move(value));
+    if (!value.empty()) {
+        auto box = std::make_shared<StringBox>();
+        box->text = std::move(value);
+        box->share.set(sizeof(StringBox) + box->text.capacity() * sizeof(char16_t));
+        v.ref_ = std::move(box);
+    }
     return v;
 }
 
@@ -97,10 +138,12 @@ bool Variant::isNumeric() const
     switch (type_) {
     case VarType::Empty:
     case VarType::Boolean:
+    case VarType::Byte:
     case VarType::Integer:
     case VarType::Long:
     case VarType::Single:
     case VarType::Double:
+    case VarType::Currency:
     case VarType::Date:
         return true;
     default:
@@ -111,7 +154,7 @@ bool Variant::isNumeric() const
 const std::u16string& Variant::stringValue() const
 {
     static const std::u16string empty;
-    return type_ == VarType::String && ref_ ? *static_cast<const std::u16string*>(ref_.get()) : empty;
+    return type_ == VarType::String && ref_ ? static_cast<const StringBox*>(ref_.get())->text : empty;
 }
 
 Variant Variant::resolved() const
@@ -145,8 +188,10 @@ double Variant::toDouble() const
     switch (type_) {
     case VarType::Empty: return 0;
     case VarType::Boolean: return num_.b ? -1 : 0;
+    case VarType::Byte: return num_.by;
     case VarType::Integer: return num_.i;
     case VarType::Long: return num_.l;
+    case VarType::Currency: return static_cast<double>(num_.c) / 10000.0;
     case VarType::Single: return num_.f;
     case VarType::Double:
     case VarType::Date: return num_.d;
@@ -221,8 +266,20 @@ std::u16string Variant::toString() const
     switch (type_) {
     case VarType::Empty: return {};
     case VarType::Boolean: return num_.b ? u"True" : u"False";
+    case VarType::Byte: return utf8ToUtf16(std::to_string(num_.by));
     case VarType::Integer: return utf8ToUtf16(std::to_string(num_.i));
     case VarType::Long: return utf8ToUtf16(std::to_string(num_.l));
+    case VarType::Currency: {
+        // Up to four decimals, without trailing zeros: 1.5, 0.0001, -12.
+        const uint64_t magnitude = num_.c < 0 ? 0 - static_cast<uint64_t>(num_.c) : static_cast<uint64_t>(num_.c);
+        std::string text = (num_.c < 0 ? "-" : "") + std::to_string(magnitude / 10000);
+        std::string fraction = std::to_string(magnitude % 10000 + 10000).substr(1);
+        while (!fraction.empty() && fraction.back() == '0')
+            fraction.pop_back();
+        if (!fraction.empty())
+            text += "." + fraction;
+        return utf8ToUtf16(text);
+    }
     case VarType::Single: return formatDouble(num_.f, 7);
     case VarType::Double: return formatDouble(num_.d);
     case VarType::Date: return formatDate(num_.d);
@@ -252,6 +309,7 @@ void store(Variant& target, Variant value)
 
 namespace {
 thread_local ScriptLimits limits;
+thread_local std::shared_ptr<MemoryBudget> budget;
 }
 
 const ScriptLimits& currentLimits()
@@ -259,9 +317,42 @@ const ScriptLimits& currentLimits()
     return limits;
 }
 
-void setCurrentLimits(const ScriptLimits& newLimits)
+const std::shared_ptr<MemoryBudget>& currentBudget()
+{
+    return budget;
+}
+
+void setCurrentLimits(const ScriptLimits& newLimits, std::shared_ptr<MemoryBudget> newBudget)
 {
     limits = newLimits;
+    budget = std::move(newBudget);
+}
+
+void MemoryBudget::charge(size_t bytes)
+{
+    if (bytes > limit_ - used_)
+        raiseError(error::OutOfMemory);
+    used_ += bytes;
+}
+
+BudgetShare::~BudgetShare()
+{
+    if (budget_)
+        budget_->refund(bytes_);
+}
+
+void BudgetShare::set(size_t bytes)
+{
+    if (!budget_) {
+        budget_ = currentBudget();
+        if (!budget_)
+            return;
+    }
+    if (bytes > bytes_)
+        budget_->charge(bytes - bytes_);
+    else
+        budget_->refund(bytes_ - bytes);
+    bytes_ = bytes;
 }
 
 void checkStringLength(size_t length)
@@ -342,6 +433,7 @@ bool parseNumber(const std::u16string& text, double& out)
 ScriptArray::ScriptArray(std::vector<int32_t> bounds, bool isFixed)
     : upper(std::move(bounds)), items(countFor(upper)), fixed(isFixed)
 {
+    track();
 }
 
 size_t ScriptArray::countFor(const std::vector<int32_t>& bounds)
@@ -364,6 +456,7 @@ std::shared_ptr<ScriptArray> ScriptArray::clone() const
     auto copy = std::make_shared<ScriptArray>(*this);
     copy->locks = 0;
     copy->fixed = false;
+    copy->track();
     for (Variant& item : copy->items)
         if (item.isArray())
             item = Variant::array(item.arrayValue()->clone());
@@ -402,6 +495,7 @@ void ScriptArray::redim(std::vector<int32_t> bounds, bool preserve)
         items.assign(count, Variant());
     }
     upper = std::move(bounds);
+    track();
 }
 
 }  // namespace kalmio::script

@@ -17,14 +17,48 @@ enum class VarType : uint16_t {
     Long = 3,
     Single = 4,
     Double = 5,
+    Currency = 6,  // a fixed-point amount in ten-thousandths
     Date = 7,
     String = 8,
     Object = 9,
     Boolean = 11,
+    Byte = 17,
     Array = 8204,  // vbArray + vbVariant
 };
 
 struct ScriptArray;
+
+// The memory that a run's strings, arrays and objects hold together. A value charges its
+// share when it is made and gives it back when it goes; beyond the limit a run fails with
+// Out of memory (7), however the memory is spread over values.
+class MemoryBudget {
+public:
+    explicit MemoryBudget(size_t limit) : limit_(limit) {}
+    void charge(size_t bytes);
+    void refund(size_t bytes) { used_ -= bytes < used_ ? bytes : used_; }
+    size_t used() const { return used_; }
+
+private:
+    size_t limit_;
+    size_t used_ = 0;
+};
+
+// One value's share of the budget of the run that made it. Outside a run nothing is
+// charged. A copy starts with no share: its owner sets it.
+class BudgetShare {
+public:
+    BudgetShare() = default;
+    BudgetShare(const BudgetShare&) {}
+    BudgetShare& operator=(const BudgetShare&) { return *this; }
+    ~BudgetShare();
+    // Charges the difference to the current run's budget (raising Out of memory when it
+    // does not fit) or gives it back.
+    void set(size_t bytes);
+
+private:
+    std::shared_ptr<MemoryBudget> budget_;
+    size_t bytes_ = 0;
+};
 
 // A VBScript value. Strings are UTF-16 so that Len, Mid and AscW count what VBScript
 // counts. An array is shared between variants only while it travels: storing it into a
@@ -39,6 +73,8 @@ public:
     static Variant single(float value);
     static Variant doubleValue(double value);
     static Variant date(double oleDate);
+    static Variant currency(int64_t tenThousandths);
+    static Variant byte(uint8_t value);
     static Variant string(std::u16string value);
     static Variant object(std::shared_ptr<DispatchObject> object);  // nullptr = Nothing
     static Variant array(std::shared_ptr<ScriptArray> array);
@@ -49,7 +85,7 @@ public:
     bool isString() const { return type_ == VarType::String; }
     bool isObject() const { return type_ == VarType::Object; }
     bool isArray() const { return type_ == VarType::Array; }
-    bool isNumeric() const;  // Boolean, Integer, Long, Single, Double, Date or Empty
+    bool isNumeric() const;  // Boolean, Byte, Integer, Long, Single, Double, Currency, Date or Empty
 
     // Direct access; valid only for the matching subtype.
     bool booleanValue() const { return num_.b; }
@@ -57,6 +93,8 @@ public:
     int32_t longValueOf() const { return num_.l; }
     float singleValue() const { return num_.f; }
     double doubleValueOf() const { return num_.d; }
+    int64_t currencyValue() const { return num_.c; }  // in ten-thousandths
+    uint8_t byteValue() const { return num_.by; }
     const std::u16string& stringValue() const;
     // Nothing is a null object.
     DispatchObject* objectPointer() const { return type_ == VarType::Object ? static_cast<DispatchObject*>(ref_.get()) : nullptr; }
@@ -90,6 +128,8 @@ private:
         int32_t l;
         float f;
         double d;
+        int64_t c;
+        uint8_t by;
     } num_{};
     // The string (immutable, so copies share it), the object or the array: one reference
     // keeps a copy of a variant cheap.
@@ -111,6 +151,7 @@ struct ScriptArray {
     std::vector<Variant> items;
     bool fixed = false;          // Dim a(3): ReDim refuses it
     int locks = 0;               // an element is passed by reference or enumerated
+    BudgetShare share;
 
     ScriptArray() = default;
     explicit ScriptArray(std::vector<int32_t> bounds, bool isFixed = false);
@@ -121,6 +162,8 @@ struct ScriptArray {
     // dimension may then change). Raises 10 while locked or fixed, 9 for a bad bound.
     void redim(std::vector<int32_t> bounds, bool preserve);
     static size_t countFor(const std::vector<int32_t>& bounds);
+    // Charges the elements' memory to the run (after items changed).
+    void track() { share.set(items.capacity() * sizeof(Variant)); }
 };
 
 // How large a run's values may grow; beyond that a run fails with Out of memory (7)
@@ -128,11 +171,16 @@ struct ScriptArray {
 struct ScriptLimits {
     size_t maxStringLength = size_t{1} << 26;  // UTF-16 units
     size_t maxArrayElements = size_t{1} << 22;
+    size_t maxTotalBytes = size_t{1} << 29;    // every value of the run together
 };
 const ScriptLimits& currentLimits();
-void setCurrentLimits(const ScriptLimits& limits);
+const std::shared_ptr<MemoryBudget>& currentBudget();
+void setCurrentLimits(const ScriptLimits& limits, std::shared_ptr<MemoryBudget> budget);
 // Raises Out of memory when a string of `length` units would pass the limit.
 void checkStringLength(size_t length);
+
+// CCur: the value in ten-thousandths, banker's-rounded; Overflow outside the range.
+int64_t toCurrency(const Variant& value);
 
 // Formats a double as CStr does (up to 15 significant digits, "1E+20").
 std::u16string formatDouble(double value, int significantDigits = 15);

@@ -72,6 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     ScriptLimits limits;
     limits.maxStringLength = 1 << 16;
     limits.maxArrayElements = 1 << 12;
+    limits.maxTotalBytes = 64 << 20;
     ScriptEngine engine(host, limits);
     auto object = std::make_shared<HostObject>();
     object->self_ = object;

@@ -63,6 +63,17 @@ INSTANTIATE_TEST_SUITE_P(Conversions, ScriptCases, testing::Values(
     Case{"x = CStr(Null)", "error 94 line 1: Invalid use of Null"},
     Case{"MsgBox VarType(1) & VarType(\"a\") & VarType(Array())", "288204"}));
 
+INSTANTIATE_TEST_SUITE_P(CurrencyAndByte, ScriptCases, testing::Values(
+    Case{"MsgBox CCur(1.23456) & \" \" & CCur(0.00005) & \" \" & CCur(-12) & \" \" & CCur(2.5) * CCur(3) & \" \" & VarType(CCur(1)) & TypeName(CCur(1))", "1.2346 0 -12 7.5 6Currency"},
+    Case{"MsgBox TypeName(CCur(1) + 1) & \" \" & TypeName(CCur(1) + 1.5) & \" \" & TypeName(CCur(1) * CSng(2)) & \" \" & TypeName(CCur(3) / 2) & \" \" & (CCur(0.1) + CCur(0.2) = CCur(0.3))",
+         "Currency Double Currency Double True"},
+    Case{"MsgBox CCur(1.00015) * 3 & \" \" & Int(CCur(-1.5)) & Fix(CCur(-1.5)) & \" \" & Abs(CCur(-2.25)) & \" \" & -CCur(5)", "3.0006 -2-1 2.25 -5"},
+    Case{"x = CCur(922337203685477) + 1", "error 6 line 1: Overflow"},
+    Case{"x = CCur(1E+20)", "error 6 line 1: Overflow"},
+    Case{"MsgBox CByte(254.5) & \" \" & TypeName(CByte(1) + CByte(2)) & \" \" & TypeName(CByte(200) + CByte(100)) & \" \" & (Not CByte(1)) & \" \" & VarType(CByte(7)) & Hex(CByte(255))", "254 Byte Integer 254 17FF"},
+    Case{"x = CByte(255.5)", "error 6 line 1: Overflow"},
+    Case{"x = CByte(-1)", "error 6 line 1: Overflow"}));
+
 INSTANTIATE_TEST_SUITE_P(Arithmetic, ScriptCases, testing::Values(
     Case{"MsgBox TypeName(32767 + 1) & \" \" & (32767 + 1)", "Long 32768"},
     Case{"MsgBox TypeName(2147483647 + 1) & \" \" & (2147483647 + 1)", "Double 2147483648"},
@@ -516,6 +527,34 @@ TEST(ScriptEngine, ValuesStayWithinTheLimits)
     ScriptEngine engine(host, limits);
     EXPECT_EQ(engine.addCode(u"ReDim a(99)\nReDim a(100)").line, 2);
     EXPECT_EQ(engine.addCode(u"x = String(10, \"a\")\nx = x + \"b\"").number, 7);
+}
+
+TEST(ScriptEngine, ManyValuesTogetherStayWithinTheRunsBudget)
+{
+    // Each value is far below its own limit; together they are not.
+    struct Case {
+        const char* code;
+        const char* expected;
+    } cases[] = {
+        {"For i = 1 To 100\n ReDim Preserve a(i)\n a(i) = Space(10000)\nNext", "error 7 line 3: Out of memory"},
+        {"Set d = CreateObject(\"Scripting.Dictionary\")\nFor i = 1 To 100000\n d(i) = i\nNext", "error 7 line 3: Out of memory"},
+        {"Class Big : Public a(1000) : End Class\nReDim keep(1000)\nFor i = 0 To 1000\n Set keep(i) = New Big\nNext", "error 7 line 4: Out of memory"},
+        {"For i = 1 To 100\n ReDim a(3000)\n Next\nMsgBox \"arrays given back\"", "arrays given back"},
+        // Memory a value held is given back when it goes.
+        {"For i = 1 To 1000\n s = Space(100000)\n a = Array(s, s)\n Set d = CreateObject(\"Scripting.Dictionary\") : d(1) = s\nNext\nErase a\nMsgBox \"given back\"",
+         "given back"},
+    };
+    for (const Case& c : cases) {
+        RecordingHost host;
+        ScriptLimits limits;
+        limits.maxTotalBytes = 1 << 20;
+        ScriptEngine engine(host, limits);
+        const ScriptError error = engine.addCode(utf8ToUtf16(c.code));
+        const std::string result = error ? "error " + std::to_string(error.number) + " line " + std::to_string(error.line) + ": " +
+                                               utf16ToUtf8(error.description)
+                                         : (host.shown.empty() ? "" : host.shown.back());
+        EXPECT_EQ(result, c.expected) << c.code;
+    }
 }
 
 TEST(ScriptEngine, AHostMayRunTheEngineAgainFromInsideACall)
