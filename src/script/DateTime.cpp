@@ -55,15 +55,6 @@ int daysInMonth(int year, int month)
     return month == 2 && leap ? 29 : days[(month - 1) % 12];
 }
 
-const char* monthName(int month, bool abbreviated)
-{
-    static const char* names[] = {"January", "February", "March", "April", "May", "June", "July",
-                                  "August", "September", "October", "November", "December"};
-    static const char* shortNames[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                       "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-    return (abbreviated ? shortNames : names)[(month - 1) % 12];
-}
-
 DateParts splitDate(double oleDate)
 {
     DateParts parts;
@@ -133,15 +124,16 @@ struct DateToken {
     std::string word;
 };
 
+// An English month name or its first three letters or more ("feb", "february").
 int monthOfWord(const std::string& word)
 {
+    static const char* names[] = {"january", "february", "march",     "april",   "may",      "june",
+                                  "july",    "august",   "september", "october", "november", "december"};
     if (word.size() < 3)
         return 0;
-    for (int m = 1; m <= 12; ++m) {
-        const std::string name = foldName(std::string_view(monthName(m, false)));
-        if (name.compare(0, word.size(), word) == 0)
+    for (int m = 1; m <= 12; ++m)
+        if (std::string_view(names[m - 1]).substr(0, word.size()) == word)
             return m;
-    }
     return 0;
 }
 

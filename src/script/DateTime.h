@@ -29,8 +29,6 @@ int daysInMonth(int year, int month);
 // date literal (`literal`) reads month/day/year, as VBScript's #...# always does, and
 // text reads year/month/day, the Japanese order. False when it is no valid date.
 bool parseDateText(std::u16string_view text, bool literal, double& out);
-// "January" / "Jan" for 1, in English as VBScript's own names.
-const char* monthName(int month, bool abbreviated);
 double currentOleDate();
 // As the Japanese locale shows dates: "2026/12/19 0:18:24", the date or the time alone
 // when the other part is zero.
