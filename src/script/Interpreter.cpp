@@ -384,9 +384,20 @@ Interpreter::Flow Interpreter::exec(const Stmt& stmt)
         assign(*s.target, std::move(value));
         return Flow::Normal;
     }
-    case StmtKind::Call:
-        eval(*static_cast<const CallStmt&>(stmt).call);
+    case StmtKind::Call: {
+        const Expr& call = *static_cast<const CallStmt&>(stmt).call;
+        // A statement that is only a name calls it: a name that is a plain value (an
+        // undefined Sub is one) is VBScript's Type mismatch, named.
+        if (call.kind == ExprKind::Name) {
+            if (call.binding.kind == NameBinding::Kind::Unresolved)
+                bind(call);
+            const Variant* value = variable(call);
+            if (value && !value->isObject())
+                raiseError(error::TypeMismatch, quoted(standardErrorDescription(error::TypeMismatch), call.spelled));
+        }
+        eval(call);
         return Flow::Normal;
+    }
     case StmtKind::Dim: return Flow::Normal;  // done when the scope started
     case StmtKind::ReDim: redim(static_cast<const DimStmt&>(stmt)); return Flow::Normal;
     case StmtKind::Erase: erase(static_cast<const DimStmt&>(stmt)); return Flow::Normal;
@@ -751,7 +762,7 @@ Variant Interpreter::evalCall(const Expr& expr)
                     raiseError(error::TypeMismatch);
                 return slot->arrayValue()->at(at);
             }
-            if (!slot->isObject() && !expr.args.empty())
+            if (!slot->isObject())
                 raiseError(error::TypeMismatch, quoted(standardErrorDescription(error::TypeMismatch), callee.spelled));
             Variant value = *slot;
             return index(value, expr);

@@ -228,6 +228,9 @@ INSTANTIATE_TEST_SUITE_P(Procedures, ScriptCases, testing::Values(
     Case{"Sub P(a) : Doc.GetPoint2 0, a, b, c : End Sub\nP z\nMsgBox z", "10"},
     Case{"Doc.Value = 41\nDoc.Value = Doc.Value + 1\nMsgBox Doc.Value & \" \" & Doc.Twice(4)", "42 8"},
     Case{"Foo 1", "error 13 line 1: Type mismatch: 'Foo'"},
+    Case{"x = 1\nFoo", "error 13 line 2: Type mismatch: 'Foo'"},
+    Case{"x = Foo()", "error 13 line 1: Type mismatch: 'Foo'"},
+    Case{"Call Foo(1, 2)", "error 13 line 1: Type mismatch: 'Foo'"},
     Case{"On Error Resume Next\nDoc.Crash\nMsgBox Err.Number\nOn Error GoTo 0\nDoc.Crash", "51|error 51 line 5: Internal error"}));
 
 // A class used by several cases: fields, a default property, Let/Get, a method that

@@ -1,9 +1,1 @@
-' An array never dimensioned, indexed with no indices, once read element 0 of nothing.
-Sub Main()
-    On Error Resume Next
-    Dim a()
-    x = a()
-    a()
-    a() = 5
-    Call a()
-End Sub
+../script_run/undimensioned-array-no-indices.vbs
