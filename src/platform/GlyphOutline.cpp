@@ -20,12 +20,26 @@ struct FaceDeleter {
     void operator()(FT_Face face) const { FT_Done_Face(face); }
 };
 
+// Symbol fonts map their characters only in the Windows symbol map, a byte b mostly at
+// U+F000 + b; FreeType does not choose that map by itself.
+FT_UInt SymbolGlyphIndex(FT_Face face, char32_t code)
+{
+    if (FT_Select_Charmap(face, FT_ENCODING_MS_SYMBOL) != 0)
+        return 0;
+    FT_UInt glyph = FT_Get_Char_Index(face, code);
+    if (glyph == 0 && code < 0x100)
+        glyph = FT_Get_Char_Index(face, 0xF000 + code);
+    return glyph;
+}
+
 GlyphOutlineResult CopyOutline(FT_Face face, char32_t code, CNativeOutline &outline)
 {
     const char *format = FT_Get_Font_Format(face);
     if (!format || std::strcmp(format, "TrueType") != 0)
         return GlyphOutlineResult::NotTrueType;
     FT_UInt glyph = FT_Get_Char_Index(face, code);
+    if (glyph == 0)
+        glyph = SymbolGlyphIndex(face, code);
     if (glyph == 0)
         return GlyphOutlineResult::NoGlyph;
     if (FT_Load_Glyph(face, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0)

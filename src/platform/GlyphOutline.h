@@ -33,7 +33,8 @@ enum class GlyphOutlineResult {
 };
 
 // The unscaled, unhinted outline of character code (a Unicode code point) in face
-// faceIndex of file.
+// faceIndex of file; in a symbol font, of the code in its symbol map (a byte also at
+// U+F000 + byte).
 GlyphOutlineResult GetGlyphOutline(const std::filesystem::path &file, int faceIndex,
                                    char32_t code, CNativeOutline &outline);
 

@@ -89,3 +89,20 @@ TEST(GlyphOutlineTest, InstalledFaceAndRefusals)
 }
 
 } // namespace
+
+namespace {
+
+// Wingdings maps its characters only in the symbol map, at U+F000 up.
+TEST(GlyphOutlineTest, SymbolFontsAnswerInTheirSymbolMap)
+{
+    const char *wingdings = "/usr/share/wine/fonts/wingding.ttf";
+    CNativeOutline byByte, byPrivateUse;
+    ASSERT_EQ(GetGlyphOutline(wingdings, 0, 0x47, byByte), GlyphOutlineResult::Ok);
+    ASSERT_EQ(GetGlyphOutline(wingdings, 0, 0xF047, byPrivateUse), GlyphOutlineResult::Ok);
+    EXPECT_GT(byByte.points.size(), 8u);
+    EXPECT_EQ(Describe(byByte), Describe(byPrivateUse));
+    CNativeOutline none;
+    EXPECT_EQ(GetGlyphOutline(wingdings, 0, U'あ', none), GlyphOutlineResult::NoGlyph);
+}
+
+} // namespace

@@ -7,7 +7,7 @@
 #include "views/OutlineViewSource.h"
 
 #include "support/RecordingHost.h"
-#include "support/SquareViewSource.h"
+#include "support/EditWindowFixture.h"
 
 #include <QApplication>
 #include <QDropEvent>
@@ -42,10 +42,7 @@ struct Window {
         };
         services.snapToGrid = [] { return false; };
         services.runDrag = [this](const QMimeData &data) { return dragLoop(data); };
-        host = new COutlineEditHost(frame, source, services);
-        frame.resize(420, 420);
-        frame.show();
-        frame.EditView()->viewport()->repaint();
+        host = ShowEditWindow(frame, source, std::move(services));
     }
     QWidget *Viewport() { return frame.EditView()->viewport(); }
     QPoint Device(int x, int y) { return frame.EditView()->Mapping().FontToDevice(x, y); }

@@ -4,7 +4,7 @@
 #include "views/KalmioView.h"
 #include "views/OutlineViewSource.h"
 
-#include "support/SquareViewSource.h"
+#include "support/EditWindowFixture.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -29,10 +29,7 @@ struct EditHostTest : ::testing::Test {
     {
         COutlineEditHost::Services services;
         services.showCursorPos = [this](int x, int y) { positions.emplace_back(x, y); };
-        host = new COutlineEditHost(frame, source, services);
-        frame.resize(420, 420);
-        frame.show();
-        frame.EditView()->viewport()->repaint();
+        host = ShowEditWindow(frame, source, std::move(services));
     }
     QWidget *Viewport() { return frame.EditView()->viewport(); }
     QPoint Device(int x, int y) { return frame.EditView()->Mapping().FontToDevice(x, y); }

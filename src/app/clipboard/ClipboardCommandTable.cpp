@@ -67,7 +67,7 @@ void ImportCharacter(CKalmioDoc &doc, IPointEditSite &site, QWidget *parent, con
         return;
     doc.m_strImportFace = dlg.m_strFace.toStdString();
     if (const std::optional<char32_t> code = CFontImportDlg::OneCharacter(dlg.m_strCharacter))
-        doc.Clipboard(site).ImportGlyphFromFont({doc.m_strImportFace, dlg.m_strStyle.toStdString(), *code, false});
+        doc.Clipboard(site).ImportGlyphFromFont({doc.m_strImportFace, dlg.m_strStyle.toStdString(), *code});
 }
 
 } // namespace

@@ -61,10 +61,7 @@ std::vector<COutlinePoint> ShapeNativeOutline(const CNativeOutline &outline, uin
 bool LoadImportOutline(const CImportRequest &request, uint16_t unitsPerEm, std::vector<COutlinePoint> &out)
 {
     CNativeOutline outline;
-    GlyphOutlineResult result = GetInstalledGlyphOutline(request.face, request.code, outline, request.style);
-    if (result == GlyphOutlineResult::NoGlyph && request.symbol && request.code < 0x100)
-        result = GetInstalledGlyphOutline(request.face, 0xF000 + request.code, outline, request.style);
-    if (result != GlyphOutlineResult::Ok)
+    if (GetInstalledGlyphOutline(request.face, request.code, outline, request.style) != GlyphOutlineResult::Ok)
         return false;
     std::vector<COutlinePoint> shaped = ShapeNativeOutline(outline, unitsPerEm);
     if (shaped.empty())

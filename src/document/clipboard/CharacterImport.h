@@ -19,8 +19,7 @@ std::vector<COutlinePoint> ShapeNativeOutline(const CNativeOutline &outline, uin
 struct CImportRequest {
     std::string face;           // family name, UTF-8
     std::string style;          // fontconfig style; empty: the face's first
-    char32_t code = 0;          // Unicode
-    bool symbol = false;        // a symbol-set byte: also looked up at U+F000 + code
+    char32_t code = 0;          // Unicode; in a symbol font, its symbol map's code
 };
 
 // The outline of the request's character, shaped and scaled for unitsPerEm; false (out

@@ -6,12 +6,6 @@
 #include "document/PointCommands.h"
 #include "document/clipboard/RtfCharacter.h"
 
-namespace {
-
-constexpr int kSymbolCharset = 2;
-
-} // namespace
-
 bool CClipboardCommands::AcceptsNewContours() const
 {
     const auto &points = m_site.Record().m_charData.m_aPoints;
@@ -96,7 +90,7 @@ void CClipboardCommands::PasteFromClipboard(const CClipboardContents &contents)
         m_host.ShowMessage(kNoFontOutlineMessage, MessageIcon::Exclamation);
         return;
     }
-    ImportGlyphFromFont({*face, {}, *code, character->charset == kSymbolCharset && !character->unicode});
+    ImportGlyphFromFont({*face, {}, *code});
 }
 
 bool CClipboardCommands::ImportGlyphFromFont(const CImportRequest &request)

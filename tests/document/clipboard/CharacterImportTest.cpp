@@ -58,7 +58,7 @@ TEST(CharacterImport, IpaGothicIsScaledOnceIntoAnyEm)
     ASSERT_EQ(native.unitsPerEm, 2048);
     for (uint16_t em : {1024, 2048, 1000}) {
         std::vector<COutlinePoint> points;
-        ASSERT_TRUE(LoadImportOutline({"IPAGothic", {}, U'あ', false}, em, points));
+        ASSERT_TRUE(LoadImportOutline({"IPAGothic", {}, U'あ'}, em, points));
         // あ's contours start on-curve and repeat no start: every point is FreeType's,
         // scaled by em / 2048 and truncated once.
         ASSERT_EQ(points.size(), native.points.size()) << em;
@@ -86,7 +86,7 @@ TEST(CharacterImport, ContoursStartOnCurveWithoutAClosingRepeat)
     for (const Case &c : cases) {
         const auto native = Contours(FreeTypeOutline(c.path, c.code));
         std::vector<COutlinePoint> points;
-        ASSERT_TRUE(LoadImportOutline({c.face, c.style, c.code, false}, FreeTypeOutline(c.path, c.code).unitsPerEm, points))
+        ASSERT_TRUE(LoadImportOutline({c.face, c.style, c.code}, FreeTypeOutline(c.path, c.code).unitsPerEm, points))
             << c.what;
         const auto contours = Contours(points);
         ASSERT_EQ(contours.size(), native.size()) << c.what;
@@ -126,10 +126,10 @@ TEST(CharacterImport, FailuresGiveTheMessageAndChangeNothing)
         CImportRequest request;
         const char *what;
     } cases[] = {
-        {{"IPAGothic", {}, U' ', false}, "a blank glyph"},
-        {{"Noto Sans CJK JP", {}, U'あ', false}, "a face without TrueType outlines"},
-        {{"No Such Face", {}, U'あ', false}, "no such face"},
-        {{"DejaVu Sans", {}, U'あ', false}, "no glyph"},
+        {{"IPAGothic", {}, U' '}, "a blank glyph"},
+        {{"Noto Sans CJK JP", {}, U'あ'}, "a face without TrueType outlines"},
+        {{"No Such Face", {}, U'あ'}, "no such face"},
+        {{"DejaVu Sans", {}, U'あ'}, "no glyph"},
     };
     for (const Case &c : cases) {
         CRecordingPointSite site;

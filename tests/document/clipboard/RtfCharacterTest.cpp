@@ -1,5 +1,7 @@
 #include "document/clipboard/RtfCharacter.h"
 
+#include "platform/OneCharRtf.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -87,6 +89,39 @@ TEST(RtfCharacter, CodePointAndFaceThroughTheCharacterSet)
     for (const Case &c : cases) {
         EXPECT_EQ(RtfCharacterCodePoint(c.character), c.code) << c.character.face;
         EXPECT_EQ(RtfCharacterFaceName(c.character), c.face) << c.character.face;
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST(RtfCharacter, ReadsBackWhatTheCharacterListWrites)
+{
+    struct Case {
+        int charset;
+        std::string face;
+        uint16_t code;
+        bool unicode;
+    } cases[] = {
+        {RTF_CHARSET_SHIFTJIS, "IPAGothic", 0x82A0, false},
+        {RTF_CHARSET_SHIFTJIS, "IPAGothic", 0xE000, true},
+        {RTF_CHARSET_SHIFTJIS, "IPAGothic", 0xF9FC, false},                  // a gaiji code
+        {RTF_CHARSET_SHIFTJIS, "\x82\x6C\x82\x72 \x83\x53\x83\x56\x83\x62\x83\x4E", 0x41, false},
+        {RTF_CHARSET_SHIFTJIS, "\x83\x5C\x83\x74\x83\x67", 0x835C, false},  // 0x5C as a trail byte
+        {RTF_CHARSET_ANSI, "a;b{c}d\\e", 0xE9, false},                      // the group and escape characters
+        {RTF_CHARSET_ANSI, "Fixed\x0A" "1", 0x5C, false},                   // a control byte before a digit
+        {RTF_CHARSET_SYMBOL, "Wingdings", 0x47, false},
+        {RTF_CHARSET_SHIFTJIS, "IPAGothic", 0xFFFF, true},
+    };
+    for (const Case &c : cases) {
+        const std::string text = MakeOneCharRtf(c.charset, c.face, c.code, c.unicode);
+        const std::optional<CRtfCharacter> back = ScanRtfCharacter(text);
+        ASSERT_TRUE(back) << text;
+        EXPECT_EQ(back->charset, c.charset) << text;
+        EXPECT_EQ(back->face, c.face) << text;
+        EXPECT_EQ(back->code, c.code) << text;
+        EXPECT_EQ(back->unicode, c.unicode) << text;
     }
 }
 

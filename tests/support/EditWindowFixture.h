@@ -1,5 +1,8 @@
 #pragma once
 
+#include "views/ChildFrame.h"
+#include "views/KalmioView.h"
+#include "views/OutlineEditHost.h"
 #include "views/OutlineViewSource.h"
 
 #include "document/CharData.h"
@@ -28,3 +31,14 @@ struct CSquareViewSource : IOutlineViewSource {
     }
     void FillPaintState(COutlinePaintState &) const override {}
 };
+
+// Gives frame its edit host over source and shows it at 420 x 420, painted once.
+inline COutlineEditHost *ShowEditWindow(CChildFrame &frame, IOutlineViewSource &source,
+                                        COutlineEditHost::Services services)
+{
+    auto *host = new COutlineEditHost(frame, source, std::move(services));
+    frame.resize(420, 420);
+    frame.show();
+    frame.EditView()->viewport()->repaint();
+    return host;
+}
