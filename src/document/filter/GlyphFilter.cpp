@@ -131,10 +131,12 @@ FilterStatus CGlyphFilter::Convert(const std::vector<COutlinePoint> &points, con
     if (!m_begun)
         return FilterStatus::Failed;
     std::vector<FLT_POINT> input = EncodeFilterInput(points);
+    // Even an empty input comes as an array, so a plug-in may copy zero points from it.
+    FLT_POINT none{};
     FLT_POINT *output = nullptr;
     int count = 0;
-    if (!m_convert(metrics.em, metrics.ascent, metrics.descent, metrics.advance, input.data(), int(input.size()),
-                   &output, &count)) {
+    if (!m_convert(metrics.em, metrics.ascent, metrics.descent, metrics.advance, input.empty() ? &none : input.data(),
+                   int(input.size()), &output, &count)) {
         TakeErrorText();
         return FilterStatus::Failed;
     }

@@ -129,7 +129,8 @@ FLT_EXPORT int FLT_Convert(int em, int ascent, int descent, int advance, FLT_POI
         return 1;
     }
     if (rest && strncmp(rest, "count ", 6) == 0) {
-        memcpy(g_output, points, sizeof(FLT_POINT) * (size_t)(count < 1024 ? count : 1024));
+        if (count > 0)
+            memcpy(g_output, points, sizeof(FLT_POINT) * (size_t)(count < 1024 ? count : 1024));
         *out = g_output;
         *outCount = atoi(rest + 6);
         return 1;
@@ -145,7 +146,8 @@ FLT_EXPORT int FLT_Convert(int em, int ascent, int descent, int advance, FLT_POI
         }
     } else {
         n = count < 1024 ? count : 1024;
-        memcpy(g_output, points, sizeof(FLT_POINT) * (size_t)n);
+        if (n > 0)
+            memcpy(g_output, points, sizeof(FLT_POINT) * (size_t)n);
     }
     if (n > 0)
         *out = g_output;
