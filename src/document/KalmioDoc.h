@@ -326,12 +326,14 @@ public:
     // ---- Glyph filters (filter/KalmioDocFilter.cpp) -----------------------------------
     static constexpr const char *kFilterOutputRefusedMessage =
         "フィルタの出力が正しくないため、文字を変更できませんでした。";
+    static constexpr const char *kFilterFailedMessage = "フィルタの処理に失敗しました。";
     static constexpr const char *kFilterOpenContourMessage =
         "閉じていない輪郭があるため、フィルタを適用できません。";
     // Runs the plug-in at library (absolute path) over the active character, with one
     // undo entry; true when the outline changed. Refused with a message while a contour
     // is open and when the output is malformed; a failure the plug-in reports shows its
-    // text. A library that cannot be loaded changes nothing and says nothing.
+    // text (or kFilterFailedMessage). A library that cannot be loaded changes nothing and
+    // says nothing.
     bool ApplyFilter(const std::filesystem::path &library);
     // The position, among the filters with a settings dialog, chosen last for settings.
     int m_nFilterSettingsChoice = 0;

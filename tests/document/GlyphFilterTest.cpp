@@ -124,7 +124,7 @@ TEST_F(FilterFixture, RefusedOutputsAndFailuresChangeNothingAndSayWhy)
     struct Case {
         const char *what;
         std::string script;
-        std::string message;    // empty: no message
+        std::string message;
         bool shutdown;          // FLT_Shutdown was called
     };
     const std::string refused = CKalmioDoc::kFilterOutputRefusedMessage;
@@ -134,7 +134,8 @@ TEST_F(FilterFixture, RefusedOutputsAndFailuresChangeNothingAndSayWhy)
         {"a null pointer with a count", "output null 4\n", refused, true},
         {"a negative count", "output count -3\n", refused, true},
         {"a failed convert with a text", "convert fail " + outOfMemory + "\n", "メモリ不足です。", true},
-        {"a failed convert without a text", "convert fail\n", "", true},
+        {"a failed convert without a text", "convert fail\n", CKalmioDoc::kFilterFailedMessage, true},
+        {"a failed initialisation without a text", "init fail\n", CKalmioDoc::kFilterFailedMessage, false},
         {"a failed initialisation with a text", "init fail " + outOfMemory + "\n", "メモリ不足です。", false},
     };
     int n = 0;
@@ -145,10 +146,8 @@ TEST_F(FilterFixture, RefusedOutputsAndFailuresChangeNothingAndSayWhy)
         EXPECT_EQ(Points(), SquareOutline()) << c.what;
         EXPECT_FALSE(Record().CanUndo()) << c.what;
         EXPECT_FALSE(doc.IsModified()) << c.what;
-        ASSERT_EQ(host.messages.size(), c.message.empty() ? 0u : 1u) << c.what;
-        if (!c.message.empty()) {
-            EXPECT_EQ(host.messages[0].text, c.message) << c.what;
-        }
+        ASSERT_EQ(host.messages.size(), 1u) << c.what;
+        EXPECT_EQ(host.messages[0].text, c.message) << c.what;
         EXPECT_EQ(Logged(plugin, "shutdown"), c.shutdown) << c.what;
     }
 }
@@ -184,7 +183,7 @@ TEST_F(FilterFixture, NothingIsPassedWhileAContourIsOpenOrWithoutAConversion)
     EXPECT_FALSE(doc.ApplyFilter(plugin));
 }
 
-TEST_F(FilterFixture, TheDeliveredOffsetFiltersMoveTheSquaresEdges)
+TEST_F(FilterFixture, TheDeliveredFiltersChangeTheSquare)
 {
     // Default settings: DistanceRate 2 (8 units at em 1024), horizontal moves only.
     struct Case {
@@ -207,6 +206,17 @@ TEST_F(FilterFixture, TheDeliveredOffsetFiltersMoveTheSquaresEdges)
         EXPECT_EQ(*std::max_element(ys.begin(), ys.end()), 1000) << c.name;
         EXPECT_TRUE(Points().back().IsLast()) << c.name;
     }
+
+    // EDGE raises every corner (with nothing selected it takes every contour), the
+    // points coming back selected.
+    const std::filesystem::path edge = folder.Path() / "EDGE.so";
+    std::filesystem::copy_file(std::filesystem::path(KALMIO_PROGRAM_DIR) / "Filter" / "EDGE.so", edge);
+    SetOutline(SquareOutline(0, 1000));
+    ASSERT_TRUE(doc.ApplyFilter(edge));
+    ASSERT_EQ(Points().size(), 20u);
+    EXPECT_EQ(Points()[0], Pt(-5, -5, PT_FIRST | PT_ONCURVE | PT_SELECTED));
+    EXPECT_EQ(Points()[1], Pt(0, 40, PT_SELECTED));
+    EXPECT_EQ(Points()[19], Pt(40, 0, PT_SELECTED | PT_LAST));
 }
 
 TEST(FilterDiscoveryTest, QualifyingPluginsAreListedInCodePage932OrderOfTheirNames)

@@ -25,8 +25,8 @@ bool CKalmioDoc::ApplyFilter(const std::filesystem::path &library)
     case FilterStatus::NothingToDo: return false;
     case FilterStatus::Refused: m_host.ShowMessage(kFilterOutputRefusedMessage, MessageIcon::Exclamation); return false;
     case FilterStatus::Failed:
-        if (!filter.ErrorText().empty())
-            m_host.ShowMessage(filter.ErrorText());
+        // A plug-in that fails without a reason still gets its failure told.
+        m_host.ShowMessage(filter.ErrorText().empty() ? kFilterFailedMessage : filter.ErrorText());
         return false;
     }
     data.m_aPoints = std::move(result);
