@@ -306,7 +306,10 @@ bool CKalmioDoc::DecodeSimpleGlyph(const uint8_t *data, size_t size, std::vector
         uint8_t flag = flags[i];
         x += CoordinateDelta(px, kFlagForms.x[flag]);
         y += CoordinateDelta(py, kFlagForms.y[flag]);
-        // Coordinates wrap at 16 bits, as in the file.
+        // Deltas are summed in 32 bits (as FreeType does); a point beyond the 16-bit range
+        // is damage, never wrapped into another place.
+        if (x != int16_t(x) || y != int16_t(y))
+            return false;
         points[i] = COutlinePoint{int16_t(x), int16_t(y), uint16_t(flag & ON_CURVE_POINT)};
     }
 

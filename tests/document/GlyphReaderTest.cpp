@@ -132,6 +132,25 @@ TEST(GlyphReader, FlagRepeatsStopAtTheLastPoint)
     EXPECT_EQ(font.Read(1), (std::vector<COutlinePoint>{{0, 0, kFirst}, {9, 9, PT_ONCURVE}, {9, 0, PT_LAST | PT_ONCURVE}}));
 }
 
+TEST(GlyphReader, CoordinatesBeyondSixteenBitsAreMalformedNotWrapped)
+{
+    // Three on-curve points with word deltas; x goes to 32767 exactly, to 60000 or to -40000.
+    auto glyph = [](int16_t dx1, int16_t dx2) {
+        CBytes b;
+        b.S16(1).S16(0).S16(0).S16(9).S16(9).U16(2).U16(0);
+        b.U8(0x01).U8(0x01).U8(0x01);
+        b.S16(dx1).S16(dx2).S16(0).S16(0).S16(0).S16(10);
+        return b;
+    };
+    GlyphFont font({SquareGlyph(), glyph(30000, 2767), glyph(30000, 30000), glyph(-20000, -20000)});
+    EXPECT_EQ(font.Read(1), (std::vector<COutlinePoint>{
+                                {30000, 0, kFirst}, {32767, 0, PT_ONCURVE}, {32767, 10, PT_LAST | PT_ONCURVE}}));
+    EXPECT_TRUE(font.Read(2, false).empty());
+    EXPECT_TRUE(font.Read(3, false).empty());
+    ASSERT_EQ(font.host.messages.size(), 2u);
+    EXPECT_EQ(font.host.messages[0].text, CKalmioDoc::kDamagedFontMessage);
+}
+
 TEST(GlyphReader, MalformedGlyphsReadEmptyWithTheDamageMessage)
 {
     CBytes decreasing;
