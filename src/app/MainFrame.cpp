@@ -9,6 +9,7 @@
 #include "app/DocTemplate.h"
 #include "app/HelpService.h"
 #include "app/InstanceBus.h"
+#include "platform/Process.h"
 #include "app/KalmioApp.h"
 #include "app/MessageBox.h"
 #include "app/Notices.h"
@@ -496,11 +497,13 @@ void CMainFrame::RunUserTool(int index)
     QStringList arguments = QProcess::splitCommand(tool.m_strCommandLine);
     if (arguments.isEmpty())
         return;
-    const QString program = arguments.takeFirst();
+    // Started by absolute path only: never whatever lies in the working folder.
+    const std::filesystem::path program = FindProgram(arguments.takeFirst().toStdString());
     for (QChar flag : tool.m_strFlags)
         if (flag == u'H' || flag == u'h')
             arguments.append(QString::number(static_cast<long long>(winId())));
-    QProcess::startDetached(program, arguments);
+    if (program.empty() || !QProcess::startDetached(QString::fromStdString(program.string()), arguments))
+        ShowErrorBox(QString::fromUtf8("実行に失敗しました。"));
 }
 
 // Window placement

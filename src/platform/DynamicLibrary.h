@@ -15,8 +15,10 @@ public:
     CDynamicLibrary(const CDynamicLibrary &) = delete;
     CDynamicLibrary &operator=(const CDynamicLibrary &) = delete;
 
-    // Loads path (unloading what was loaded); false with GetError() on failure. A path
-    // without a '/' is made "./name" so that the search path is never used.
+    // Loads path (unloading what was loaded); false with GetError() on failure. Only an
+    // absolute path is loaded (never one of the search path or the working folder), and
+    // only an ELF file whose program headers and loadable segments lie within the file: a
+    // file cut short would fault inside the loader when a segment is touched.
     bool Load(const std::filesystem::path &path);
     void Unload();
     bool IsLoaded() const { return m_handle != nullptr; }

@@ -1,3 +1,4 @@
+#include "platform/AtomicFile.h"
 #include "platform/DynamicLibrary.h"
 #include "platform/Process.h"
 
@@ -5,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <elf.h>
+#include <filesystem>
 #include <thread>
 
 namespace {
@@ -62,6 +66,59 @@ TEST(DynamicLibraryTest, RefusalsCarryTheReason)
     // A bare name is never looked up on the library search path.
     EXPECT_FALSE(library.Load("libm.so.6"));
     EXPECT_FALSE(library.IsLoaded());
+}
+
+TEST(DynamicLibraryTest, AFileCutShortIsRefusedBeforeTheLoaderMapsIt)
+{
+    // Cut short, a library's segments reach past its end: the loader would fault (SIGBUS).
+    const std::string whole = ReadWholeFile(KALMIO_TEST_LIBRARY).value_or("");
+    ASSERT_GT(whole.size(), 4096u);
+    QTemporaryDir dir;
+    const std::string cut = dir.path().toStdString() + "/EDGE.so";
+    for (size_t length : {size_t(0), size_t(10), sizeof(Elf64_Ehdr), size_t(3000), whole.size() / 2}) {
+        SCOPED_TRACE(length);
+        ASSERT_TRUE(WriteFileAtomically(cut, std::string_view(whole).substr(0, length)));
+        CDynamicLibrary library;
+        EXPECT_FALSE(library.Load(cut));
+        EXPECT_FALSE(library.IsLoaded());
+        EXPECT_EQ(library.GetError().rfind(cut + ": ", 0), 0u) << library.GetError();
+    }
+    // A file that is not a library at all, and a relative name even of a real library.
+    ASSERT_TRUE(WriteFileAtomically(cut, std::string(8192, 'x')));
+    CDynamicLibrary library;
+    EXPECT_FALSE(library.Load(cut));
+    EXPECT_NE(library.GetError().find("invalid ELF header"), std::string::npos) << library.GetError();
+    const std::filesystem::path real = KALMIO_TEST_LIBRARY;
+    std::error_code error;
+    const std::filesystem::path oldFolder = std::filesystem::current_path(error);
+    std::filesystem::current_path(real.parent_path(), error);
+    EXPECT_FALSE(library.Load(real.filename()));
+    EXPECT_NE(library.GetError().find("not an absolute path"), std::string::npos) << library.GetError();
+    std::filesystem::current_path(oldFolder, error);
+    EXPECT_TRUE(library.Load(real)) << library.GetError();
+}
+
+TEST(ProcessTest, ProgramsAreFoundByAbsolutePathOnly)
+{
+    QTemporaryDir dir;
+    const std::filesystem::path folder = dir.path().toStdString();
+    const std::filesystem::path tool = folder / "kalmio-test-tool";
+    ASSERT_TRUE(WriteFileAtomically(tool, "#!/bin/sh\n"));
+    std::filesystem::permissions(tool, std::filesystem::perms::owner_all);
+    const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+    std::error_code error;
+    const std::filesystem::path oldFolder = std::filesystem::current_path(error);
+    std::filesystem::current_path(folder, error);
+    // The working folder is never searched, neither by an empty nor by a relative entry.
+    ::setenv("PATH", ("::.:" + oldPath).c_str(), 1);
+    EXPECT_EQ(FindProgram("kalmio-test-tool"), std::filesystem::path());
+    EXPECT_EQ(FindProgram("./kalmio-test-tool"), std::filesystem::path());
+    EXPECT_EQ(FindProgram(tool.string()), tool);
+    ::setenv("PATH", (oldPath + ":" + folder.string()).c_str(), 1);
+    EXPECT_EQ(FindProgram("kalmio-test-tool"), tool);
+    EXPECT_EQ(FindProgram("sh").parent_path().is_absolute(), true);
+    ::setenv("PATH", oldPath.c_str(), 1);
+    std::filesystem::current_path(oldFolder, error);
 }
 
 } // namespace
