@@ -26,6 +26,7 @@
 #include "platform/DebugLog.h"
 #include "platform/FilePaths.h"
 #include "platform/ProgramFiles.h"
+#include "platform/PathText.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -339,7 +340,7 @@ bool CKalmioApp::ShowsFontFile(const std::string &path)
 
 bool CKalmioApp::ShowOpenFontFile(const QString &path)
 {
-    const std::string file = path.toStdString();
+    const std::string file = PathFromQString(path);
     return ShowsFontFile(file) ||
            (m_pInstanceBus && m_pInstanceBus->ShowFileInAnotherInstance(QByteArray::fromStdString(CanonicalPath(file))));
 }
@@ -357,7 +358,7 @@ bool CKalmioApp::OpenFontDocument(const QString &path)
         return false;
     }
     auto document = std::make_unique<CKalmioDoc>(*m_pDocumentHost);
-    if (!document->OnOpenDocument(path.toStdString()))
+    if (!document->OnOpenDocument(PathFromQString(path)))
         return false;
     AdoptFontDocument(std::move(document));
     return true;
@@ -392,7 +393,7 @@ void CKalmioApp::RegisterDocumentCommands(CKalmioDoc &document)
     // A font saved, under a new name or its first, is one of the recent files.
     auto saved = [this, &document] {
         if (!document.IsModified() && !document.GetPathName().empty())
-            m_pRecentFiles->Add(QString::fromStdString(document.GetPathName()));
+            m_pRecentFiles->Add(PathToQString(document.GetPathName()));
     };
     document.OnCommand(ID_FILE_SAVE, [&document, saved] { document.OnFileSave(); saved(); },
                        [&document](CCmdUI &ui) { ui.Enable(document.CanFileSave()); });

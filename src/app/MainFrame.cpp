@@ -22,6 +22,7 @@
 #include "views/GridView.h"
 #include "views/KalmioView.h"
 #include "views/RoutedChildFrame.h"
+#include "platform/PathText.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -684,6 +685,6 @@ void CMainFrame::dropEvent(QDropEvent *event)
 {
     for (const QUrl &url : event->mimeData()->urls())
         if (url.isLocalFile())
-            m_pApp->OpenFontFile(url.toLocalFile());
+            m_pApp->OpenFontFile(LocalPathOfUrl(url));
     event->acceptProposedAction();
 }

@@ -26,6 +26,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include "app/CollectionFontDlg.h"
+#include "platform/PathText.h"
 #include <QStringList>
 
 #include <memory>
@@ -360,7 +361,7 @@ std::optional<std::string> CShellDocumentHost::AskSaveAsPath(const std::string &
     if (QFileInfo(start).suffix().isEmpty())
         start += QStringLiteral(".ttf");
     if (m_frame.m_pFontDoc && !m_frame.m_pFontDoc->GetPathName().empty())
-        start = QFileInfo(QString::fromStdString(m_frame.m_pFontDoc->GetPathName())).dir().filePath(start);
+        start = QFileInfo(PathToQString(m_frame.m_pFontDoc->GetPathName())).dir().filePath(start);
     QFileDialog dialog(&m_frame, QString::fromUtf8("名前を付けて保存"), start,
                        QString::fromUtf8("TrueType フォント (*.ttf);;外字ファイル (*.tte)"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -370,5 +371,5 @@ std::optional<std::string> CShellDocumentHost::AskSaveAsPath(const std::string &
     });
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
-    return dialog.selectedFiles().first().toStdString();
+    return PathFromQString(dialog.selectedFiles().first());
 }

@@ -1,6 +1,8 @@
 #include "app/KalmioApp.h"
+#include "platform/PathText.h"
 
 #include <QApplication>
+#include <QStringList>
 
 int main(int argc, char *argv[])
 {
@@ -11,7 +13,12 @@ int main(int argc, char *argv[])
     int result = 1;
     {
         CKalmioApp app;
-        if (app.InitInstance(QApplication::arguments().mid(1)))
+        // The arguments from argv itself: Qt would turn a file name that is not UTF-8 into
+        // one that names no file.
+        QStringList arguments;
+        for (int i = 1; i < argc; ++i)
+            arguments.append(PathToQString(argv[i]));
+        if (app.InitInstance(arguments))
             result = QApplication::exec();
         else if (app.HandedOver())
             result = 0;

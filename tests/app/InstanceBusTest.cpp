@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 
 namespace {
@@ -214,5 +215,41 @@ TEST(InstanceBus, OpeningAFileThatAnotherProgramHasOpenBringsThatOneToTheFront)
     QDBusInterface instance(firstName, CInstanceBus::ObjectPath(), QStringLiteral("org.kalmio.Kalmio.Instance"), probe);
     instance.call(QDBus::NoBlock, QStringLiteral("Quit"));
     EXPECT_TRUE(first.waitForFinished(20000));
+    QDBusConnection::disconnectFromBus(QStringLiteral("probe"));
+}
+
+TEST(InstanceBus, AFileNameThatIsNotUtf8OpensFromTheCommandLine)
+{
+    PrivateBus bus;
+    ASSERT_FALSE(bus.Address().isEmpty());
+    QTemporaryDir home;
+    // "フォント.ttf" in Shift_JIS: bytes that are not UTF-8.
+    const QByteArray name = "\x83\x74\x83\x48\x83\x93\x83\x67.ttf";
+    const QByteArray font = QFile::encodeName(home.path()) + "/" + name;
+    ASSERT_TRUE(QFile::copy(QStringLiteral(KALMIO_PROGRAM_DIR "/System/Kalmio2P.bin"), home.filePath(QStringLiteral("a.ttf"))));
+    ASSERT_EQ(::rename(QFile::encodeName(home.filePath(QStringLiteral("a.ttf"))).constData(), font.constData()), 0);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.Address());
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+    QDBusConnection probe = bus.Connect(QStringLiteral("probe"));
+
+    // QProcess would pass the name as text; the shell passes the bytes found in the folder.
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    program.setWorkingDirectory(home.path());
+    program.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("exec \"$0\" \"$PWD\"/*.ttf"),
+                                              QStringLiteral(KALMIO_PROGRAM_DIR "/kalmio")});
+    ASSERT_TRUE(program.waitForStarted(10000));
+    ASSERT_TRUE(WaitFor([&] { return probe.interface()->isServiceRegistered(CInstanceBus::WellKnownName()).value(); }));
+    const QString own = CInstanceBus::WellKnownName() + QStringLiteral(".Instance.p%1").arg(program.processId());
+    QDBusInterface instance(own, CInstanceBus::ObjectPath(), QStringLiteral("org.kalmio.Kalmio.Instance"), probe);
+    QDBusReply<bool> shown = instance.call(QStringLiteral("ShowFile"), font);
+    ASSERT_TRUE(shown.isValid()) << shown.error().message().toStdString();
+    EXPECT_TRUE(shown.value()) << "the font is open under its own bytes";
+    instance.call(QDBus::NoBlock, QStringLiteral("Quit"));
+    EXPECT_TRUE(program.waitForFinished(20000));
     QDBusConnection::disconnectFromBus(QStringLiteral("probe"));
 }
