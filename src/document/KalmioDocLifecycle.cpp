@@ -423,6 +423,8 @@ void CKalmioDoc::StoreFont(CArchive &archive)
         }
         if (!m_strFontPath.empty() && !CheckFontFileUnchanged(*file, target.GetFilePath()))
             throw CUserAbort{};
+        // A failure in the image is a failure to write the target: its errors name it.
+        m_pSaveBuffer = std::make_unique<CMemFile>(std::vector<uint8_t>{}, target.GetFilePath());
         CopyFileContents(*file, *m_pSaveBuffer);
     } catch (const CFileException &e) {
         ReportFileOpenError(m_host, e);

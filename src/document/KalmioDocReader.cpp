@@ -343,6 +343,11 @@ bool CKalmioDoc::ListCollectionMembers(CByteFile &file, std::vector<std::string>
 
 bool CKalmioDoc::ChooseCollectionMember(CByteFile &file)
 {
+    // A collection without members is damaged, not a font to choose from.
+    if (m_ttc_header.numFonts == 0) {
+        m_host.ShowMessage(kDamagedFontMessage);
+        return false;
+    }
     int member = -1;
     if (m_bQuiet) {
         CollectionOpenOption option = m_host.GetOpenOption();

@@ -323,6 +323,16 @@ TEST(FontReaderSynthetic, CollectionMembers)
     EXPECT_FALSE(r->ok);
     EXPECT_TRUE(r->host.memberLists.empty());
     EXPECT_EQ(r->Messages(), std::vector<std::string>{CKalmioDoc::kDamagedFontMessage});
+
+    // A collection of no fonts is damaged too: no empty chooser, in a dialog or quietly.
+    for (bool quiet : {false, true}) {
+        auto empty = std::make_unique<ReadResult>();
+        empty->doc->m_bQuiet = quiet;
+        CMemFile file(std::vector<uint8_t>{'t', 't', 'c', 'f', 0, 1, 0, 0, 0, 0, 0, 0});
+        EXPECT_FALSE(empty->doc->ReadFont(file));
+        EXPECT_TRUE(empty->host.memberLists.empty());
+        EXPECT_EQ(empty->Messages(), std::vector<std::string>{CKalmioDoc::kDamagedFontMessage});
+    }
 }
 
 TEST(FontReaderSynthetic, FirstCharacterMetricLinesAndLocks)

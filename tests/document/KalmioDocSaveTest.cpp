@@ -467,4 +467,18 @@ TEST(SaveFont, AFileNameAtTheLengthLimitSavesAgain)
     EXPECT_EQ(FolderEntries(folder.Path()), std::vector<std::string>{std::string(251, 'k') + ".ttf"});
 }
 
+TEST(SaveFont, AFailureInTheImageNamesTheFile)
+{
+    // The font's file emptied behind the document (here: the held file itself).
+    ChangedFont font;
+    font.doc->m_pFontFile = std::make_unique<CMemFile>(std::vector<uint8_t>{}, font.path);
+    font.doc->m_fontFileStamp.reset();
+    EXPECT_FALSE(font.doc->DoFileSave());
+    EXPECT_EQ(ReadBytes(font.path), font.stored);
+    EXPECT_TRUE(font.doc->IsModified());
+    ASSERT_EQ(font.host.messages.size(), 1u);
+    EXPECT_EQ(font.host.messages[0].text,
+              FormatFileErrorMessage(IDS_FILE_WRITE_ERROR, CFileException(FE_END_OF_FILE, font.path)));
+}
+
 }  // namespace
