@@ -4,6 +4,7 @@
 #include "platform/PrivateFontconfig.h"
 
 #include "FontWindowTest.h"
+#include "QtTestEnvironment.h"
 #include "ScriptedBoxes.h"
 
 #include <QClipboard>
@@ -19,7 +20,10 @@ constexpr int ID_COPY = 57634, ID_CUT = 57635, ID_PASTE = 57637, ID_SELECT_ALL =
 
 class ClipboardWindow : public FontWindowTest {
 protected:
-    QString FontPath() const override { return QStringLiteral("/usr/share/fonts/truetype/konatu/Konatu.ttf"); }
+    QString FontPath() const override
+    {
+        return QtTestEnvironment::OwnCopyOf(QStringLiteral("/usr/share/fonts/truetype/konatu/Konatu.ttf"));
+    }
     void OfferRichText(const char *text)
     {
         auto *data = new QMimeData;

@@ -14,7 +14,9 @@
 #include <gtest/gtest.h>
 
 // The program started with the font of the derived test's FontPath open in one
-// character window, whose frame is frame.
+// character window, whose frame is frame. A system font is given as
+// QtTestEnvironment::OwnCopyOf(path): tests running at the same time are instances on one
+// bus, and a file open in one of them is not opened again by another.
 class FontWindowTest : public ::testing::Test {
 protected:
     virtual QString FontPath() const = 0;
