@@ -132,6 +132,19 @@ TEST_F(EudcLinkDlgTest, OnlyOneFaceHoldsAFileThatDoesNotExistYet)
         EXPECT_EQ(link.m_strPath, link.m_strFace == "IPAPGothic" ? Path("new b.tte") : "") << link.m_strFace;
 }
 
+TEST_F(EudcLinkDlgTest, AFaceWhoseNewFileGaveWayToAnExistingOneIsNoLongerPending)
+{
+    Open();
+    OneFaceMode();
+    Select("IPAGothic");
+    Choose(QPath("new a.tte"));
+    Choose(QPath("existing.tte"));
+    Select("IPAPGothic");
+    Choose(QPath("new b.tte"));
+    EXPECT_TRUE(boxes.asked.empty());
+    EXPECT_EQ(FileOf("IPAGothic"), QPath("existing.tte"));
+}
+
 TEST_F(EudcLinkDlgTest, OkForOneFaceDropsTheNewFileOfAnother)
 {
     Open();
