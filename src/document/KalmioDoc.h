@@ -390,6 +390,9 @@ public:
     // The first installed Japanese face without an EUDC link of its own (UTF-8); false,
     // face unchanged, when there is none.
     bool FindFaceWithoutOwnEudc(std::string &face) const;
+    // The face the open gaiji file is linked to, "Windows標準" for the link of every
+    // typeface (UTF-8); empty outside gaiji mode.
+    std::string GaijiLinkLabel() const;
     // The face the gaiji picker draws with: the face the file is linked to, else one
     // without a link of its own, else "ＭＳ Ｐゴシック" after a notice (once, unless the
     // user keeps it). UTF-8.

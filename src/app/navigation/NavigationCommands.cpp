@@ -53,7 +53,7 @@ void PickGaijiAndShow(CKalmioDoc &doc, CKalmioApp &app, bool newWindow)
 
     CCodeSelectDlg dlg(&doc, &frame);
     dlg.m_strDrawFace = face;
-    dlg.m_strLinkFace = frame.m_strEudcLinkFace;
+    dlg.m_strLinkFace = QString::fromStdString(doc.GaijiLinkLabel());
     dlg.m_strFileName = QFileInfo(QString::fromStdString(doc.m_strFontPath)).fileName();
     dlg.m_nCodeKind = doc.m_nSelectGaijiCodeDlgCodeKind ? 1 : 0;
     dlg.m_nGlyphCount = doc.m_maxp_tbl.numGlyphs;

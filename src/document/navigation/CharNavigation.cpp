@@ -3,6 +3,7 @@
 #include "document/DocumentHost.h"
 #include "document/KalmioDoc.h"
 #include "document/navigation/GaijiPreviewFace.h"
+#include "platform/EudcLinks.h"
 
 namespace {
 
@@ -180,10 +181,18 @@ bool CKalmioDoc::FindFaceWithoutOwnEudc(std::string &face) const
     return ::FindFaceWithoutOwnEudc(face, m_host.ReadEudcLinks());
 }
 
+std::string CKalmioDoc::GaijiLinkLabel() const
+{
+    std::string label = m_host.GetEudcLinkFace();
+    if (label.empty())
+        label = m_strLinkedFace == EUDC_ALL_FACES ? kAllFacesLinkLabel : m_strLinkedFace;
+    return label;
+}
+
 std::string CKalmioDoc::ChooseGaijiPreviewFace()
 {
-    const std::string linked = m_host.GetEudcLinkFace();
-    if (linked != kAllFacesLinkLabel)
+    const std::string linked = GaijiLinkLabel();
+    if (!linked.empty() && linked != kAllFacesLinkLabel)
         return linked;
     std::string face;
     if (FindFaceWithoutOwnEudc(face))

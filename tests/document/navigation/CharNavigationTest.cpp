@@ -260,3 +260,24 @@ TEST(GetOpenCodes, EveryViewInViewOrderInTheKindAsked)
 }
 
 } // namespace
+
+namespace {
+
+// The face the gaiji picker shows: the face the file is linked to, whether the main
+// window names it or only the link that opened the file does.
+TEST(GaijiPreviewFace, TheLinkedFaceFirst)
+{
+    CRecordingHost host;
+    CKalmioDoc doc(host);
+    host.eudcLinkFace = "IPAGothic";
+    EXPECT_EQ(doc.ChooseGaijiPreviewFace(), "IPAGothic");
+    host.eudcLinkFace.clear();
+    doc.m_strLinkedFace = "IPAPGothic";
+    EXPECT_EQ(doc.GaijiLinkLabel(), "IPAPGothic");
+    EXPECT_EQ(doc.ChooseGaijiPreviewFace(), "IPAPGothic");
+    doc.m_strLinkedFace = "SystemDefaultEUDCFont";
+    EXPECT_EQ(doc.GaijiLinkLabel(), "Windows標準");
+    EXPECT_TRUE(host.notices.empty());
+}
+
+} // namespace
