@@ -48,7 +48,7 @@ CFontImportDlg::CFontImportDlg(QWidget *parent)
     m_pCharacter->setMinimumHeight(kCharacterPixels + 12);
     characterRow->addRow(QString::fromUtf8("文字(&C)："), m_pCharacter);
     layout->addLayout(characterRow);
-    AddDialogButtons(this, layout);
+    AddDialogButtons(this, layout, false);
 
     connect(m_pFace, &QComboBox::currentIndexChanged, this, [this] {
         FillStyles();
@@ -82,6 +82,9 @@ void CFontImportDlg::FillStyles()
     for (QFontDatabase::WritingSystem system : QFontDatabase::writingSystems(m_pFace->currentText()))
         if (system != QFontDatabase::Any)
             m_pScript->addItem(QFontDatabase::writingSystemName(system), int(system));
+    // A Japanese face starts on its Japanese sample, as the characters imported mostly are.
+    if (const int japanese = m_pScript->findData(int(QFontDatabase::Japanese)); japanese >= 0)
+        m_pScript->setCurrentIndex(japanese);
 }
 
 void CFontImportDlg::OnFontChanged()
