@@ -1,6 +1,7 @@
 #include "document/ErrorBoxes.h"
 #include "document/csv/CsvFile.h"
 #include "document/csv/GlyphCsvFile.h"
+#include "platform/ReadOnlyFolder.h"
 #include "support/FaultyFileLayer.h"
 #include "support/OneCharacterDoc.h"
 #include "support/TempFolder.h"
@@ -217,9 +218,18 @@ TEST_F(GlyphCsv, AFailedExportLeavesTheOldFileAsItWas)
             EXPECT_EQ(host.messages.back().text, path + CKalmioDoc::kCsvWriteFailedMessage) << int(fault);
         }
     }
-    // A folder that does not exist.
+    // A folder that does not exist, and one the user may not write to.
     doc.SetFileLayer(std::make_unique<CFileLayer>());
     host.messages.clear();
     EXPECT_FALSE(doc.WriteGlyphCsv(folder.File("absent/glyph.csv"), true));
     EXPECT_EQ(host.messages.size(), 1u);
+    WriteBytes(path, old);
+    {
+        CReadOnlyFolder readOnly(QString::fromStdString(folder.Path().string()));
+        host.messages.clear();
+        EXPECT_FALSE(doc.WriteGlyphCsv(path, true));
+        EXPECT_EQ(host.messages.size(), 1u);
+    }
+    EXPECT_EQ(ReadBytes(path), old);
+    EXPECT_EQ(FolderEntries(folder.Path()), std::vector<std::string>{"glyph.csv"});
 }
