@@ -282,9 +282,12 @@ std::string CEudcLinks::GetEUDCFilePath(std::string_view face) const
 {
     std::vector<CEudcLink> links;
     ReadEudcLinks(links);
+    // A link made under any family name of the face is the face's link; each name
+    // compares exactly.
+    const std::vector<std::string> names = GetFamilyNames(face, true);
     std::string path;
     for (const CEudcLink &link : links)
-        if (link.m_strFace == face) {
+        if (std::find(names.begin(), names.end(), link.m_strFace) != names.end()) {
             path = link.m_strPath;
             break;
         }

@@ -204,13 +204,14 @@ std::vector<std::string> EnumJapaneseFaces()
     return names;
 }
 
-std::vector<std::string> GetFamilyNames(std::string_view face)
+std::vector<std::string> GetFamilyNames(std::string_view face, bool exact)
 {
     std::vector<std::string> names{std::string(face)};
     const std::string_view wanted = face;
     for (const FaceEntry &entry : ListTrueTypeFaces().value_or(std::vector<FaceEntry>{})) {
-        bool answers = std::any_of(entry.families.begin(), entry.families.end(),
-                                   [&](const std::string &name) { return SameFamily(name, wanted); });
+        bool answers = std::any_of(entry.families.begin(), entry.families.end(), [&](const std::string &name) {
+            return exact ? name == wanted : SameFamily(name, wanted);
+        });
         if (!answers)
             continue;
         for (const std::string &name : entry.families)

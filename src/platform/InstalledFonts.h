@@ -46,8 +46,10 @@ std::vector<std::string> EnumTrueTypeFamilies();
 std::vector<std::string> GetFamilyStyles(std::string_view family);
 
 // Every family name (in every language) of the installed faces that answer to face, face
-// itself first: "IPAGothic" gives "IPAGothic" and "IPAゴシック".
-std::vector<std::string> GetFamilyNames(std::string_view face);
+// itself first: "IPAGothic" gives "IPAGothic" and "IPAゴシック". A face answers as
+// fontconfig matches names (blanks and case do not count), or, when exact, only to one of
+// its names byte for byte.
+std::vector<std::string> GetFamilyNames(std::string_view face, bool exact = false);
 
 // The file and face index of the installed TrueType face whose family or full name is
 // face, in path order the first of that style (without one, of the style "Regular" or

@@ -164,6 +164,7 @@ TEST_F(EudcLinksTest, AMissingFileIsMadeFromTheTemplate)
     EXPECT_EQ(ReadWholeFile(file), ReadWholeFile(m_template));
     EXPECT_EQ(m_links.GetEUDCFilePath("IPAGothic"), file);
     EXPECT_EQ(m_links.GetEUDCFilePath("ipagothic"), ""); // exact comparison
+    EXPECT_EQ(m_links.GetEUDCFilePath("IPAゴシック"), file) << "the face's other family name";
     EXPECT_EQ(::access(file.c_str(), W_OK), 0);
 
     // A read-only template gives a file the user can write.
