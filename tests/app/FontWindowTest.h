@@ -7,6 +7,8 @@
 #include "views/ChildFrame.h"
 #include "views/KalmioView.h"
 
+#include "QtTestEnvironment.h"
+
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -25,7 +27,8 @@ protected:
     {
         ASSERT_TRUE(app.InitInstance({}));
         app.MainFrame()->show();
-        app.OpenFontFile(FontPath());
+        // A copy of the test program's own: another test program may have the font open.
+        app.OpenFontFile(QtTestEnvironment::OwnCopyOf(FontPath()));
         ASSERT_NE(app.FontDocument(), nullptr);
         QApplication::processEvents();
         QMdiSubWindow *child = app.MainFrame()->MdiArea()->activeSubWindow();

@@ -28,10 +28,7 @@ namespace {
 
 class PointEditingWindow : public FontWindowTest {
 protected:
-    QString FontPath() const override
-    {
-        return QtTestEnvironment::OwnCopyOf(QStringLiteral("/usr/share/fonts/truetype/konatu/Konatu.ttf"));
-    }
+    QString FontPath() const override { return QStringLiteral("/usr/share/fonts/truetype/konatu/Konatu.ttf"); }
     void Mouse(QEvent::Type type, QPoint device, Qt::MouseButtons buttons)
     {
         QWidget *viewport = frame->EditView()->viewport();
