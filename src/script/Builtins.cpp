@@ -478,6 +478,23 @@ Variant roundFn(BuiltinContext&, Args a)
         return v;
     if (v.type() == VarType::Boolean || v.isEmpty())
         return Variant::integer(v.toInteger());
+    if (v.type() == VarType::Currency) {
+        // Exact, half to even, in the ten-thousandths it is kept in.
+        if (places >= 4)
+            return v;
+        int64_t unit = 1;
+        for (int64_t k = places; k < 4; ++k)
+            unit *= 10;
+        const int64_t c = v.currencyValue();
+        int64_t q = c / unit;
+        const int64_t twice = (c % unit < 0 ? -(c % unit) : c % unit) * 2;
+        if (twice > unit || (twice == unit && q % 2 != 0))
+            q += c < 0 ? -1 : 1;
+        int64_t result;
+        if (__builtin_mul_overflow(q, unit, &result))
+            raiseError(error::Overflow);
+        return Variant::currency(result);
+    }
     const double x = v.toDouble();
     double rounded;
     if (places == 0) {

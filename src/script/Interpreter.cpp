@@ -386,14 +386,20 @@ Interpreter::Flow Interpreter::exec(const Stmt& stmt)
     }
     case StmtKind::Call: {
         const Expr& call = *static_cast<const CallStmt&>(stmt).call;
-        // A statement that is only a name calls it: a name that is a plain value (an
-        // undefined Sub is one) is VBScript's Type mismatch, named.
+        // A statement that is only a name calls it: an object's default member (what
+        // GetRef gives is one), while a plain value (an undefined Sub is one) is
+        // VBScript's Type mismatch, named.
         if (call.kind == ExprKind::Name) {
             if (call.binding.kind == NameBinding::Kind::Unresolved)
                 bind(call);
-            const Variant* value = variable(call);
-            if (value && !value->isObject())
-                raiseError(error::TypeMismatch, quoted(standardErrorDescription(error::TypeMismatch), call.spelled));
+            if (const Variant* value = variable(call)) {
+                if (!value->isObject())
+                    raiseError(error::TypeMismatch, quoted(standardErrorDescription(error::TypeMismatch), call.spelled));
+                Variant holder = *value;
+                const Expr defaultMember;
+                invokeMember(objectOf(nullptr, holder), defaultMember, InvokeKind::Get, {});
+                return Flow::Normal;
+            }
         }
         eval(call);
         return Flow::Normal;

@@ -65,6 +65,7 @@ INSTANTIATE_TEST_SUITE_P(Conversions, ScriptCases, testing::Values(
 
 INSTANTIATE_TEST_SUITE_P(CurrencyAndByte, ScriptCases, testing::Values(
     Case{"MsgBox CCur(1.23456) & \" \" & CCur(0.00005) & \" \" & CCur(-12) & \" \" & CCur(2.5) * CCur(3) & \" \" & VarType(CCur(1)) & TypeName(CCur(1))", "1.2346 0 -12 7.5 6Currency"},
+    Case{"MsgBox TypeName(Round(CCur(2.345), 2)) & Round(CCur(2.345), 2) & \" \" & CCur(\"12.5\") & \" \" & CStr(CCur(-0.5))", "Currency2.34 12.5 -0.5"},
     Case{"MsgBox TypeName(CCur(1) + 1) & \" \" & TypeName(CCur(1) + 1.5) & \" \" & TypeName(CCur(1) * CSng(2)) & \" \" & TypeName(CCur(3) / 2) & \" \" & (CCur(0.1) + CCur(0.2) = CCur(0.3))",
          "Currency Double Currency Double True"},
     Case{"MsgBox CCur(1.00015) * 3 & \" \" & Int(CCur(-1.5)) & Fix(CCur(-1.5)) & \" \" & Abs(CCur(-2.25)) & \" \" & -CCur(5)", "3.0006 -2-1 2.25 -5"},
@@ -310,6 +311,7 @@ INSTANTIATE_TEST_SUITE_P(CodeAtRunTime, ScriptCases, testing::Values(
     Case{"Execute \"y = 5 : z = y + 1\"\nExecuteGlobal \"Function Sq(v) : Sq = v * v : End Function\"\nMsgBox y & z & Sq(4)", "5616"},
     Case{"For i = 1 To 3 : Execute \"n = n + i\" : Next\nMsgBox n", "6"},
     Case{"Sub Hello(a) : MsgBox \"hi \" & a : End Sub\nFunction Add(a, b) : Add = a + b : End Function\nSet f = GetRef(\"Hello\") : Set g = GetRef(\"add\")\nf \"you\"\nMsgBox g(2, 3) & TypeName(g)", "hi you|5Object"},
+    Case{"Sub Ping : MsgBox \"ping\" : End Sub\nSet p = GetRef(\"Ping\")\np\nSet p = Nothing\np", "ping|error 424 line 5: Object required"},
     Case{"x = 1\ny = Eval(\"1 +\")", "error 1023 line 2: Expected expression"},
     Case{"Execute \"x = 1\" & vbCrLf & \"y = 1 / 0\"", "error 11 line 1: Division by zero"},
     Case{"Set f = GetRef(\"Nope\")", "error 5 line 1: Invalid procedure call or argument"}));
