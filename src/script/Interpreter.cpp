@@ -963,7 +963,10 @@ Variant Interpreter::invokeInstance(ClassInstance& instance, int dispatchId, Inv
         if (field.isObject() && kind == InvokeKind::Get) {
             Variant holder = field;
             DispatchObject& object = objectOf(nullptr, holder);
-            return invokeHost(object, object.findMember(""), kind, at);
+            const int id = object.findMember("");
+            if (id < 0)
+                raiseError(error::MemberNotSupported);
+            return invokeHost(object, id, kind, at);
         }
         if (!field.isArray())
             raiseError(error::TypeMismatch);

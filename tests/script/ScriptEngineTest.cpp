@@ -256,6 +256,7 @@ INSTANTIATE_TEST_SUITE_P(Classes, ScriptCases, testing::Values(
     Case{POINT_CLASS "Set p = New Pt\nx = p.name_", "error 438 line 13: Object doesn't support this property or method: 'name_'"},
     Case{POINT_CLASS "Set p = New Pt\np.Twice 1", "error 438 line 13: Object doesn't support this property or method: 'Twice'"},
     Case{POINT_CLASS "Set p = New Pt\nSet q = p\nq.X = 7\nMsgBox p.X", "7"},
+    Case{POINT_CLASS "Set p = New Pt : Set p.X = New Pt : p.X.Y = 3\nMsgBox p.X(0)", "error 450 line 13: Wrong number of arguments or invalid property assignment: 'Name'"},
     Case{"Class Log\n Private Sub Class_Initialize : MsgBox \"init\" : End Sub\n Private Sub Class_Terminate : MsgBox \"term\" : End Sub\nEnd Class\n"
          "Sub S : Dim o : Set o = New Log : MsgBox \"in S\" : End Sub\n"
          "S : MsgBox \"after S\"\nSet a = New Log\nSet b = a\nSet a = Nothing\nMsgBox \"one left\"\nSet b = Nothing\nMsgBox \"done\"",
