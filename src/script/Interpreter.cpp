@@ -55,8 +55,25 @@ Interpreter::Interpreter(ScriptHost& host, ScriptLimits limits)
 
 Interpreter::~Interpreter()
 {
+    // As a script ends, its variables go one by one, and the objects that end with them
+    // run their Class_Terminate (the host is still there: it outlives the engine). Not
+    // from inside a run that is still going.
+    if (!frame_) {
+        guarded([&] {
+            Frame frame;
+            frame_ = &frame;
+            struct Restore {
+                Frame*& frame;
+                ~Restore() { frame = nullptr; }
+            } restore{frame_};
+            for (size_t i = 0; i < globals_.size(); ++i) {
+                globals_[i] = Variant();
+                releaseObjects();
+            }
+        });
+    }
     // Objects that refer to each other would never be freed: empty them all first. No
-    // Class_Terminate runs once the engine closes.
+    // Class_Terminate runs after this.
     std::vector<Variant> contents;
     for (OwnedObject* object : keeper_->live)
         object->dropContents(contents);

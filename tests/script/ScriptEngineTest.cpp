@@ -487,6 +487,19 @@ TEST(ScriptEngine, DeepRecursionThroughNestedExpressionsFailsCleanly)
     EXPECT_EQ(outcome("Function F(n)\n" + body + "\nEnd Function\nx = F(1)").substr(0, 8), "error 28");
 }
 
+TEST(ScriptEngine, ObjectsStillAliveTerminateWhenTheEngineCloses)
+{
+    RecordingHost host;
+    {
+        ScriptEngine engine(host);
+        ASSERT_FALSE(engine.addCode(u"Class C\n Public Name, Other\n Sub Class_Terminate : MsgBox \"term \" & Name : End Sub\nEnd Class\n"
+                                    u"Set a = New C : a.Name = \"a\"\nSet b = New C : b.Name = \"b\"\n"
+                                    u"Set c = New C : c.Name = \"cycle\" : Set c.Other = c\nMsgBox \"end\""));
+    }
+    // The cycle is freed without its Terminate, as VBScript never frees it at all.
+    EXPECT_EQ(host.shown, (std::vector<std::string>{"end", "term a", "term b"}));
+}
+
 TEST(ScriptEngine, RecursionIsBoundedByTheStackNotByACount)
 {
     const std::string sum = "Function Sum(n) : If n = 0 Then Sum = 0 Else Sum = n + Sum(n - 1)\nEnd Function\n";
