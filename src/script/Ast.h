@@ -214,6 +214,87 @@ inline bool bindToClass(const ClassDef& owner, const Expr& name)
     return false;
 }
 
+// Calls `visit` with every expression the statements of `block` hold (the tops of their
+// trees, some of them null), going into nested blocks.
+template <class Visit>
+void forEachExpression(const Block& block, Visit&& visit)
+{
+    for (const StmtPtr& stmt : block) {
+        switch (stmt->kind) {
+        case StmtKind::Assign: {
+            const auto& s = static_cast<const AssignStmt&>(*stmt);
+            visit(s.target.get());
+            visit(s.value.get());
+            break;
+        }
+        case StmtKind::Call: visit(static_cast<const CallStmt&>(*stmt).call.get()); break;
+        case StmtKind::Dim:
+        case StmtKind::ReDim:
+        case StmtKind::Erase:
+            for (const DimItem& item : static_cast<const DimStmt&>(*stmt).items) {
+                visit(item.name.get());
+                for (const ExprPtr& bound : item.bounds)
+                    visit(bound.get());
+            }
+            break;
+        case StmtKind::Const:
+            for (const auto& [name, value] : static_cast<const ConstStmt&>(*stmt).items) {
+                visit(name.get());
+                visit(value.get());
+            }
+            break;
+        case StmtKind::If: {
+            const auto& s = static_cast<const IfStmt&>(*stmt);
+            for (const auto& [condition, body] : s.branches) {
+                visit(condition.get());
+                forEachExpression(body, visit);
+            }
+            forEachExpression(s.elseBody, visit);
+            break;
+        }
+        case StmtKind::Select: {
+            const auto& s = static_cast<const SelectStmt&>(*stmt);
+            visit(s.subject.get());
+            for (const auto& [values, body] : s.cases) {
+                for (const ExprPtr& value : values)
+                    visit(value.get());
+                forEachExpression(body, visit);
+            }
+            forEachExpression(s.elseBody, visit);
+            break;
+        }
+        case StmtKind::For: {
+            const auto& s = static_cast<const ForStmt&>(*stmt);
+            for (Expr* e : {s.counter.get(), s.from.get(), s.to.get(), s.step.get()})
+                visit(e);
+            forEachExpression(s.body, visit);
+            break;
+        }
+        case StmtKind::ForEach: {
+            const auto& s = static_cast<const ForEachStmt&>(*stmt);
+            visit(s.element.get());
+            visit(s.collection.get());
+            forEachExpression(s.body, visit);
+            break;
+        }
+        case StmtKind::Do: {
+            const auto& s = static_cast<const DoStmt&>(*stmt);
+            visit(s.condition.get());
+            forEachExpression(s.body, visit);
+            break;
+        }
+        case StmtKind::With: {
+            const auto& s = static_cast<const WithStmt&>(*stmt);
+            visit(s.object.get());
+            forEachExpression(s.body, visit);
+            break;
+        }
+        case StmtKind::Exit:
+        case StmtKind::OnError: break;
+        }
+    }
+}
+
 // What one piece of added code holds.
 struct Program {
     bool optionExplicit = false;

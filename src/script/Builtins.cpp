@@ -90,7 +90,13 @@ Variant eval(BuiltinContext& c, Args a) { return c.runner.evaluate(a[0].toString
 
 Variant execute(BuiltinContext& c, Args a)
 {
-    c.runner.execute(a[0].toString());
+    c.runner.execute(a[0].toString(), true);
+    return {};
+}
+
+Variant executeGlobal(BuiltinContext& c, Args a)
+{
+    c.runner.execute(a[0].toString(), false);
     return {};
 }
 
@@ -1183,7 +1189,7 @@ const Table& table()
         t.add("Err", errObject, 0, 0);
         t.add("Eval", eval, 1, 1);
         t.add("Execute", execute, 1, 1);
-        t.add("ExecuteGlobal", execute, 1, 1);
+        t.add("ExecuteGlobal", executeGlobal, 1, 1);
         t.add("GetRef", getRef, 1, 1);
         t.add("CInt", cInt, 1, 1);
         t.add("CLng", cLng, 1, 1);

@@ -16,7 +16,7 @@ namespace kalmio::script {
 class CodeRunner {
 public:
     virtual Variant evaluate(const std::u16string& expression) = 0;
-    virtual void execute(const std::u16string& code) = 0;
+    virtual void execute(const std::u16string& code, bool local) = 0;
     virtual Variant procedureRef(const std::u16string& name) = 0;
 
 protected:

@@ -266,7 +266,7 @@ void Interpreter::rebind(const Expr& expr)
         rebind(*arg);
 }
 
-void Interpreter::execute(const std::u16string& code)
+void Interpreter::execute(const std::u16string& code, bool local)
 {
     std::unique_ptr<Program> program;
     try {
@@ -279,7 +279,19 @@ void Interpreter::execute(const std::u16string& code)
     const bool keep = !program->procedures.empty() || !program->classes.empty();
     optionExplicit_ = optionExplicit_ || program->optionExplicit;
     try {
-        runTopLevel(keep ? install(std::move(program)) : *program);
+        const Program& code = keep ? install(std::move(program)) : *program;
+        if (local && frame_->procedure) {
+            // In the calling procedure's scope: its locals, fields and Me; new names are
+            // globals, as a procedure's slots are fixed when it is parsed.
+            forEachExpression(code.body, [this](const Expr* e) {
+                if (e)
+                    rebind(*e);
+            });
+            initDims(code.dims);
+            execBlock(code.body);
+        } else {
+            runTopLevel(code);
+        }
     } catch (ScriptException& e) {
         e.line = 0;  // an error is one of the Execute statement, on its line
         throw;

@@ -30,10 +30,10 @@ public:
     // Calls a procedure of the script's own, as a reference from GetRef does.
     Variant invokeProcedure(const Procedure& procedure, std::span<Variant* const> args);
 
-    // Eval works in the scope of the statement that calls it; Execute and ExecuteGlobal
-    // run their code at the top level.
+    // Eval and Execute work in the scope of the statement that calls them, ExecuteGlobal
+    // at the top level.
     Variant evaluate(const std::u16string& expression) override;
-    void execute(const std::u16string& code) override;
+    void execute(const std::u16string& code, bool local) override;
     Variant procedureRef(const std::u16string& name) override;
 
     // A run may use the stack left to its thread, less a reserve for what runs without

@@ -311,6 +311,7 @@ INSTANTIATE_TEST_SUITE_P(CodeAtRunTime, ScriptCases, testing::Values(
     Case{"Class C\n Public v\n Function Twice : Twice = Eval(\"v * 2\") : End Function\nEnd Class\nSet c = New C : c.v = 21\nMsgBox c.Twice", "42"},
     Case{"Execute \"y = 5 : z = y + 1\"\nExecuteGlobal \"Function Sq(v) : Sq = v * v : End Function\"\nMsgBox y & z & Sq(4)", "5616"},
     Case{"For i = 1 To 3 : Execute \"n = n + i\" : Next\nMsgBox n", "6"},
+    Case{"Sub S\n Dim x : x = 1\n Execute \"x = x + 41 : y = 2\"\n MsgBox x\n ExecuteGlobal \"x = 5\"\n MsgBox x\nEnd Sub\nS\nMsgBox x & y", "42|42|52"},
     Case{"Sub Hello(a) : MsgBox \"hi \" & a : End Sub\nFunction Add(a, b) : Add = a + b : End Function\nSet f = GetRef(\"Hello\") : Set g = GetRef(\"add\")\nf \"you\"\nMsgBox g(2, 3) & TypeName(g)", "hi you|5Object"},
     Case{"Sub Ping : MsgBox \"ping\" : End Sub\nSet p = GetRef(\"Ping\")\np\nSet p = Nothing\np", "ping|error 424 line 5: Object required"},
     Case{"x = 1\ny = Eval(\"1 +\")", "error 1023 line 2: Expected expression"},
