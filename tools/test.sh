@@ -36,15 +36,30 @@ run_ctest build-asan
 echo "== fuzzing"
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DKALMIO_FUZZ=ON >/dev/null
 cmake --build build-fuzz -j"$jobs" --target fuzzers
+# The font reader starts from seeds made here from the Debian fonts (tools/fuzz-seeds.py).
+# What a target's corpus grew to stays in build-fuzz/corpus/<target> for the next run;
+# an input that crashed lands in build-fuzz/crashes/<target>/, and once mended it goes to
+# tests/fuzz/<target>/, which every run reads as regression inputs.
+seeds=build-fuzz/seeds
+[ -f "$seeds/font_reader/seeds.txt" ] || /usr/bin/python3 tools/fuzz-seeds.py "$seeds/font_reader"
 for target in build-fuzz/fuzz/*; do
   [ -x "$target" ] || continue
   name=$(basename "$target")
-  corpus=$(mktemp -d)
-  mkdir -p "tests/fuzz/$name"
-  echo "-- $name ($fuzz_runs runs, seed $fuzz_seed)"
-  "$target" -seed="$fuzz_seed" -runs="$fuzz_runs" -max_total_time="$fuzz_seconds" \
-    -timeout=10 -rss_limit_mb=2048 \
-    -print_final_stats=0 "$corpus" "tests/fuzz/$name" 2>&1 | tail -n 3
-  rm -rf "$corpus"
+  corpus=build-fuzz/corpus/$name
+  crashes=build-fuzz/crashes/$name
+  mkdir -p "$corpus" "$crashes" "tests/fuzz/$name"
+  options=()
+  [ -f "tests/fuzz/$name.dict" ] && options+=(-dict="tests/fuzz/$name.dict")
+  inputs=("$corpus" "tests/fuzz/$name")
+  [ -d "$seeds/$name" ] && inputs+=("$seeds/$name")
+  echo "-- $name ($fuzz_runs runs, seed $fuzz_seed${options[*]:+, ${options[*]}})"
+  if ! "$target" -seed="$fuzz_seed" -runs="$fuzz_runs" -max_total_time="$fuzz_seconds" \
+      -timeout=10 -rss_limit_mb=2048 -artifact_prefix="$crashes/" "${options[@]}" \
+      -print_final_stats=0 "${inputs[@]}" >"build-fuzz/$name.log" 2>&1; then
+    tail -n 40 "build-fuzz/$name.log"
+    echo "FAILED: $name; the input is in $crashes/ (keep it in tests/fuzz/$name/ with the fix)"
+    exit 1
+  fi
+  tail -n 3 "build-fuzz/$name.log"
 done
 echo "== all tests passed"
