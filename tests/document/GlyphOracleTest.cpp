@@ -189,11 +189,8 @@ void PrintTo(const FontCase &font, std::ostream *out)
     *out << font.path;
 }
 
-class GlyphOracle : public ::testing::TestWithParam<FontCase> {};
-
-TEST_P(GlyphOracle, EveryGlyphAndMetricMatchesFontTools)
+void ExpectEveryGlyphAndMetricAsFontToolsReadsThem(const FontCase &font)
 {
-    const FontCase &font = GetParam();
     const std::vector<Oracle> &oracles = OracleOf(font.path, font.members);
     ASSERT_EQ(int(oracles.size()), font.members);
     CMemFile file(LoadFile(font.path), font.path);
@@ -234,6 +231,26 @@ TEST_P(GlyphOracle, EveryGlyphAndMetricMatchesFontTools)
         EXPECT_GT(compared, int(oracle.glyphs.size()) / 2);
         EXPECT_TRUE(host.messages.empty());
     }
+}
+
+class GlyphOracle : public ::testing::TestWithParam<FontCase> {};
+
+TEST_P(GlyphOracle, EveryGlyphAndMetricMatchesFontTools)
+{
+    ExpectEveryGlyphAndMetricAsFontToolsReadsThem(GetParam());
+}
+
+TEST(GlyphOracleComposites, EveryKindOfComponentMatchesFontTools)
+{
+    // Word and byte offsets, point-matched arguments as bytes and as words from 32768 up,
+    // one scale, an x and y scale and a 2x2: no font of the test set has them all.
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("kalmio-composites-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string path = (dir / "composites.ttf").string();
+    const std::string command = "/usr/bin/python3 " KALMIO_SOURCE_DIR "/tests/document/make_composite_font.py '" + path + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    ExpectEveryGlyphAndMetricAsFontToolsReadsThem({path.c_str(), 1});
+    std::filesystem::remove_all(dir);
 }
 
 INSTANTIATE_TEST_SUITE_P(RealFonts, GlyphOracle,

@@ -18,6 +18,25 @@ from array import array
 from fontTools.ttLib import TTCollection, TTFont
 
 
+def component_word_flags(raw):
+    """Whether each component of a composite glyph's raw data has word arguments: fontTools
+    clears that flag bit once it has decoded the component."""
+    words, pos, more = [], 10, True
+    while more and pos + 4 <= len(raw):
+        flags = struct.unpack('>H', raw[pos:pos + 2])[0]
+        words.append(bool(flags & 0x0001))
+        pos += 4 + (4 if flags & 0x0001 else 2)
+        pos += 2 if flags & 0x0008 else 4 if flags & 0x0040 else 8 if flags & 0x0080 else 0
+        more = bool(flags & 0x0020)
+    return words
+
+
+def raw_glyph(font, name):
+    offsets = font['loca']
+    index = font.getGlyphID(name)
+    return font.reader['glyf'][offsets[index]:offsets[index + 1]]
+
+
 def glyph_record(font, glyf, name):
     out = bytearray()
     try:
@@ -32,11 +51,12 @@ def glyph_record(font, glyf, name):
         out += bytes(g.flags)
     elif contours < 0:
         out += struct.pack('<H', len(g.components))
-        for c in g.components:
+        words = component_word_flags(raw_glyph(font, name))
+        for i, c in enumerate(g.components):
             if hasattr(c, 'firstPt'):     # point matching: the numbers serve as offsets
-                dx, dy = c.firstPt, c.secondPt
-                if not (c.flags & 1):     # bytes, read as signed
-                    dx, dy = (dx ^ 0x80) - 0x80, (dy ^ 0x80) - 0x80
+                # fontTools reads them unsigned; they are read as signed words or bytes.
+                bits = 16 if words[i] else 8
+                dx, dy = [(v ^ (1 << (bits - 1))) - (1 << (bits - 1)) for v in (c.firstPt, c.secondPt)]
             else:
                 dx, dy = c.x, c.y
             t = getattr(c, 'transform', [[1, 0], [0, 1]])
