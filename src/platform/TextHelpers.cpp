@@ -24,8 +24,6 @@ std::string RemoveSpaces(std::string_view text)
     return out;
 }
 
-namespace {
-
 int HexValue(char c)
 {
     if (c >= '0' && c <= '9')
@@ -36,6 +34,8 @@ int HexValue(char c)
         return c - 'A' + 10;
     return -1;
 }
+
+namespace {
 
 bool IsDigit(char c)
 {

@@ -14,6 +14,9 @@ void TrimRightSpaces(std::string &text);
 // The text without any blank (0x20).
 std::string RemoveSpaces(std::string_view text);
 
+// The value of one hexadecimal digit, or -1.
+int HexValue(char c);
+
 // What the escapes of a Rich Text Format text held.
 enum class RtfEscapes {
     Bytes,      // none but byte escapes
