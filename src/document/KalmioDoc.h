@@ -5,6 +5,7 @@
 #include "document/HintGenerator.h"
 #include "document/Document.h"
 #include "document/TransformCommands.h"
+#include "document/batch/GlyphTransfer.h"
 #include "document/clipboard/ClipboardCommands.h"
 #include "document/tables/CmapTable.h"
 #include "document/tables/HeadTable.h"
@@ -192,6 +193,12 @@ public:
     void SetAdvanceHeight(uint16_t glyph, uint16_t height);
     int16_t GetTopSideBearing(uint16_t glyph) const;
     void SetTopSideBearing(uint16_t glyph, int16_t tsb);
+
+    // ---- Batch copy (batch/GlyphTransfer.h) -------------------------------------------
+    void SetWorkGlyph(uint16_t code, int codeKind, bool vertical);
+    std::optional<CGlyphTransfer> MakeGlyphTransfer(uint16_t advanceWidth, uint16_t advanceHeight,
+                                                    int16_t topSideBearing) const;
+    void ApplyGlyphTransfer(const std::optional<CGlyphTransfer> &transfer, bool emWidth);
 
     // ---- Table model ------------------------------------------------------------------
     TTC_HEADER m_ttc_header;
