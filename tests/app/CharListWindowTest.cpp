@@ -84,6 +84,13 @@ TEST(CharListWindow, CellsShowTheFontsOwnGlyphs)
     const QRect cell = font.CellInside(1, 2).adjusted(-2, -2, 2, 2);
     EXPECT_EQ(image.pixel(cell.topLeft()), qRgb(255, 255, 255));
     EXPECT_EQ(image.pixel(cell.bottomRight()), qRgb(0, 0, 0));
+
+    // A character open in an edit window is framed sunken: grey top-left, white bottom-right.
+    font.doc->OpenChar(false, 0x41, CODE_SJIS, false);
+    font.host.viewRecords = {font.doc->m_nCurRecord};
+    const QImage open = font.Paint();
+    EXPECT_EQ(open.pixel(cell.topLeft()), qRgb(128, 128, 128));
+    EXPECT_EQ(open.pixel(cell.bottomRight()), qRgb(255, 255, 255));
 }
 
 // The gaiji template's glyphs are empty: a list drawn through fontconfig would fill them
