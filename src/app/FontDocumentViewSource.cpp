@@ -29,7 +29,7 @@ CViewMetrics CFontDocumentViewSource::Metrics(const CGlyphEditState &record) con
 
 void CFontDocumentViewSource::FillPaintState(COutlinePaintState &state) const
 {
-    state.gridSize = m_nGridSize;
+    state.gridSize = m_document.m_nGridSize;
     state.boundingBoxOffset = m_document.m_nBoundingBoxOffset;
     if (!state.view || !state.view->m_bShowTemplate || !m_document.m_bTemplateFont || !state.record)
         return;

@@ -7,11 +7,11 @@ class CKalmioDoc;
 struct CCodeConversions;
 
 // The open font document as its character windows see it: the edit records, the font's
-// metrics and the grid of the settings.
+// metrics and the document's grid and real-body offsets, as the options last applied them.
 class CFontDocumentViewSource : public IOutlineViewSource
 {
 public:
-    CFontDocumentViewSource(CKalmioDoc &document, int gridSize) : m_document(document), m_nGridSize(gridSize) {}
+    explicit CFontDocumentViewSource(CKalmioDoc &document) : m_document(document) {}
 
     CGlyphEditState *EditRecord(int index) override;
     CViewMetrics Metrics(const CGlyphEditState &record) const override;
@@ -23,6 +23,5 @@ public:
 
 private:
     CKalmioDoc &m_document;
-    int m_nGridSize;
     mutable CTemplateGlyph m_template;
 };

@@ -12,6 +12,7 @@
 #include "app/FontDocumentViewSource.h"
 #include "app/InstanceBus.h"
 #include "app/MainFrame.h"
+#include "app/options/EditOptionsCommand.h"
 #include "app/RecentFileList.h"
 #include "app/ShellDocumentHost.h"
 #include "app/navigation/NavigationCommands.h"
@@ -382,9 +383,7 @@ void CKalmioApp::AdoptFontDocument(std::unique_ptr<CKalmioDoc> document)
 {
     m_pFontDocument = std::move(document);
     RegisterDocumentCommands(*m_pFontDocument);
-    uint32_t gridSize = 4;
-    GetRegDword(QStringLiteral("Settings"), QStringLiteral("nGridSize"), gridSize);
-    m_pViewSource = std::make_unique<CFontDocumentViewSource>(*m_pFontDocument, int(gridSize));
+    m_pViewSource = std::make_unique<CFontDocumentViewSource>(*m_pFontDocument);
     OpenCharacterWindow(m_pFontDocument->m_nCurRecord);
 }
 
@@ -405,6 +404,7 @@ void CKalmioApp::RegisterDocumentCommands(CKalmioDoc &document)
     RegisterGlyphCsvCommands(document, *m_pMainWnd->MdiArea(), *m_pMainWnd);
     RegisterFilterCommands(document, m_aFilters, *m_pMainWnd->MdiArea(), *m_pMainWnd);
     RegisterNavigationCommands(document, *this);
+    RegisterEditOptionsCommand(document, *m_pMainWnd);
 }
 
 void CKalmioApp::OpenCharacterWindow(int record)

@@ -17,6 +17,7 @@
 #include "app/ProgressStatusBar.h"
 #include "app/ToolbarCustomizeDlg.h"
 #include "app/chartable/CharListCommand.h"
+#include "app/options/EditOptionsCommand.h"
 #include "document/KalmioDoc.h"
 #include "views/ChildFrame.h"
 #include "views/GridView.h"
@@ -376,7 +377,8 @@ void CMainFrame::OnCharInfoApplied()
 
 void CMainFrame::OnEditOptionsApplied()
 {
-    // Applied by the active document once the options sheet exists.
+    if (m_pFontDoc)
+        RepaintAfterEditOptions(*m_pMdiArea, m_pFontDoc->ApplyEditOptions());
 }
 
 void CMainFrame::ShowStatusProgress(int mode, int position, const QString *text)

@@ -87,6 +87,7 @@ public:
     bool SetActivePage(int index);
     // The page the next run starts on.
     void SetStartPage(int index) { m_nStartPage = index; }
+    int StartPage() const { return m_nStartPage; }
     void SetTitle(const QString &title) { setWindowTitle(title); }
 
     // Runs the sheet modally; QDialog::Accepted after OK.

@@ -7,6 +7,7 @@
 #include "document/TransformCommands.h"
 #include "document/batch/GlyphTransfer.h"
 #include "document/clipboard/ClipboardCommands.h"
+#include "document/options/EditOptions.h"
 #include "document/tables/CmapTable.h"
 #include "document/tables/HeadTable.h"
 #include "document/tables/HheaTable.h"
@@ -453,6 +454,16 @@ public:
     int m_nSelectGaijiCodeDlgCodeKind = 0;
     bool m_bSaveRegBoundingBoxOffset = false;
     std::array<int32_t, 4> m_nBoundingBoxOffset{0, 0, 0, 0};          // left, right, top, bottom
+
+    // ---- Edit options (options/EditOptions.cpp) ----------------------------------------
+    // The options sheet's page fields: filled from the settings above before each run,
+    // edited by the sheet, compared and stored by ApplyEditOptions on OK and Apply.
+    CEditOptionValues m_optionPages;
+    void PrepareEditOptions() { m_optionPages = CurrentEditOptions(*this); }
+    CEditOptionsChange ApplyEditOptions() { return ::ApplyEditOptions(*this, m_optionPages); }
+    // The character information sheet's choice to move the centre line with the left
+    // side bearing; the half-width rule turned on clears it.
+    bool m_bMoveVertCenterWithLsb = false;
 
 protected:
     void Serialize(CArchive &archive) override;
