@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include "app/ProgressStatusBar.h"
+#include "app/print/ViewPrinting.h"
 #include "app/TransformDialogs.h"
 #include "app/clipboard/ClipboardCommandTable.h"
 #include "document/KalmioDoc.h"
@@ -274,6 +275,7 @@ COutlineEditHost *AttachPointEditing(CChildFrame &frame, IOutlineViewSource &sou
         [&frame] { return frame.CodeBar()->m_pCharacter->text(); }, [host] { host->Controller().FinishNudge(); });
     RegisterTransformCommands(frame, *host, doc);
     RegisterZoomCommands(frame, *host);
+    RegisterPrintCommands(frame);
     RegisterToolCommands(
         frame, [host]() -> IPointEditSite * { return host->HasRecord() ? host : nullptr; },
         [host, &doc] {

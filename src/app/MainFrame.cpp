@@ -18,6 +18,8 @@
 #include "app/ToolbarCustomizeDlg.h"
 #include "app/chartable/CharListCommand.h"
 #include "app/options/EditOptionsCommand.h"
+#include "app/toolbars/DrawToolBar.h"
+#include "app/toolbars/ZoomToolBar.h"
 #include "document/KalmioDoc.h"
 #include "views/ChildFrame.h"
 #include "views/GridView.h"
@@ -95,9 +97,11 @@ std::vector<CCommandTarget *> CMainFrame::CommandChain()
     return chain;
 }
 
-QToolBar *CMainFrame::MakeToolBar(const QString &name, const char *title, std::span<const int> buttons)
+QToolBar *CMainFrame::MakeToolBar(const QString &name, const char *title, std::span<const int> buttons,
+                                  QToolBar *bar)
 {
-    auto *bar = new QToolBar(QString::fromUtf8(title), this);
+    if (!bar)
+        bar = new QToolBar(QString::fromUtf8(title), this);
     bar->setObjectName(name);
     bar->setIconSize(QSize(16, 16));
     m_pRouter->FillToolBar(bar, buttons);
@@ -131,10 +135,17 @@ bool CMainFrame::Create()
     m_wndStatusBar = new CProgressStatusBar(this);
     setStatusBar(m_wndStatusBar);
 
-    m_wndViewBar = MakeToolBar(QStringLiteral("ViewBar"), "表示", ViewToolbarButtons());
+    auto *zoomBar = new CZoomToolBar(QString::fromUtf8("表示"), {[this] { return ActiveOutlineView(); }, [this] {
+        return qobject_cast<CKalmioView *>(FindFontEditView());
+    }}, this);
+    m_wndViewBar = MakeToolBar(QStringLiteral("ViewBar"), "表示", ViewToolbarButtons(), zoomBar);
+    zoomBar->PlaceZoomCombo();
     addToolBarBreak(Qt::TopToolBarArea);
     addToolBar(Qt::TopToolBarArea, m_wndViewBar);
-    m_wndDrawBar = MakeToolBar(QStringLiteral("DrawBar"), "描画", DrawToolbarButtons());
+    m_wndDrawBar = MakeToolBar(QStringLiteral("DrawBar"), "描画", DrawToolbarButtons(),
+                               new CDrawToolBar(QString::fromUtf8("描画"), [this](int id, QPoint at) {
+                                   OpenShapePalette(id, at.x(), at.y());
+                               }, this));
     addToolBar(Qt::LeftToolBarArea, m_wndDrawBar);
     m_wndRetouchBar = MakeToolBar(QStringLiteral("RetouchBar"), "修整", RetouchToolbarButtons());
     addToolBar(Qt::LeftToolBarArea, m_wndRetouchBar);
@@ -394,6 +405,13 @@ bool CMainFrame::PumpWaitingMessages()
     if (CKalmioApp *app = CKalmioApp::Instance(); app && app->MainFrame())
         app->MainFrame()->Router()->UpdateToolBars();
     return true;
+}
+
+CKalmioView *CMainFrame::ActiveOutlineView() const
+{
+    QMdiSubWindow *child = m_pMdiArea->activeSubWindow();
+    auto *frame = child ? dynamic_cast<CChildFrame *>(child->widget()) : nullptr;
+    return frame ? frame->EditView() : nullptr;
 }
 
 QWidget *CMainFrame::FindFontEditView()

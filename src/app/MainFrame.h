@@ -15,6 +15,7 @@ class CCommandRouter;
 class CFontBitmapDoc;
 class CKalmioApp;
 class CKalmioDoc;
+class CKalmioView;
 class CPaletteToolBar;
 class CProgressStatusBar;
 class QMdiArea;
@@ -60,6 +61,9 @@ public:
     QMdiArea *MdiArea() const { return m_pMdiArea; }
     // The outline view of a font document child, activating that child; null when none.
     QWidget *FindFontEditView();
+    // The outline view of the active character window (its point table active or not);
+    // null when the active window is none or not a character window.
+    CKalmioView *ActiveOutlineView() const;
     void OpenNewWindow();
     void OpenBitmapFile(const QString &path);
     void ShowPaletteAt(CPaletteToolBar *palette, bool show, int x, int y);
@@ -137,7 +141,9 @@ private Q_SLOTS:
     void OnEditOptionsApplied();
 
 private:
-    QToolBar *MakeToolBar(const QString &name, const char *title, std::span<const int> buttons);
+    // Fills bar (a plain toolbar when null) with the buttons.
+    QToolBar *MakeToolBar(const QString &name, const char *title, std::span<const int> buttons,
+                          QToolBar *bar = nullptr);
     CPaletteToolBar *MakePalette(std::span<const int> buttons);
     void RegisterCommands();
     void AppendUserToolItems();

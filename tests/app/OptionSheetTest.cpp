@@ -10,6 +10,7 @@
 #include "views/ChildFrame.h"
 #include "views/KalmioView.h"
 
+#include "FontWindowTest.h"
 #include "ScriptedBoxes.h"
 
 #include <QAbstractButton>
@@ -24,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 
 namespace {
@@ -140,23 +142,14 @@ TEST(OptionSheet, OkAppliesWithoutTheGridPageAndTheSheetReopensOnTheAppliedPage)
 
 namespace {
 
-class OptionsCommand : public ::testing::Test {
+class OptionsCommand : public FontWindowTest {
 protected:
-    void Open(const char *font)
-    {
-        ASSERT_TRUE(app.InitInstance({}));
-        app.MainFrame()->show();
-        app.OpenFontFile(QString::fromUtf8(font));
-        ASSERT_NE(app.FontDocument(), nullptr);
-        QApplication::processEvents();
-        QMdiSubWindow *child = app.MainFrame()->MdiArea()->activeSubWindow();
-        frame = child ? dynamic_cast<CChildFrame *>(child->widget()) : nullptr;
-        ASSERT_NE(frame, nullptr);
-    }
+    QString FontPath() const override { return QStringLiteral("/usr/share/fonts/truetype/konatu/Konatu.ttf"); }
     void TearDown() override
     {
-        app.MainFrame()->hide();
-        app.ExitInstance();
+        FontWindowTest::TearDown();
+        // The options applied here are not the next test's.
+        std::filesystem::remove(app.Settings().GetFile());
     }
     // Runs the options command; act works on the sheet while it runs, then it closes.
     void RunSheet(const std::function<void(COptionSheet &)> &act)
@@ -171,16 +164,13 @@ protected:
         app.MainFrame()->Router()->Execute(cmd::ID_EDIT_OPTIONS);
     }
 
-    CKalmioApp app;
     ScriptedBoxes unexpected;
-    CChildFrame *frame = nullptr;
 };
 
 } // namespace
 
 TEST_F(OptionsCommand, TheSheetStartsFromTheDocumentAndApplyRepaintsTheGrid)
 {
-    ASSERT_NO_FATAL_FAILURE(Open("/usr/share/fonts/truetype/konatu/Konatu.ttf"));
     CKalmioDoc &doc = *app.FontDocument();
     doc.m_nGridSize = 8;
     frame->EditView()->State().m_bShowGrid = true;
@@ -208,7 +198,6 @@ TEST_F(OptionsCommand, TheSheetStartsFromTheDocumentAndApplyRepaintsTheGrid)
 
 TEST_F(OptionsCommand, GaijiModeTakesTheVerticalPageOffForGood)
 {
-    ASSERT_NO_FATAL_FAILURE(Open("/usr/share/fonts/truetype/konatu/Konatu.ttf"));
     std::vector<int> pages;
     for (bool gaiji : {false, true, false}) {
         app.MainFrame()->m_bGaijiMode = gaiji;
@@ -219,7 +208,6 @@ TEST_F(OptionsCommand, GaijiModeTakesTheVerticalPageOffForGood)
 
 TEST_F(OptionsCommand, AOneByteFontHasNoVerticalPage)
 {
-    ASSERT_NO_FATAL_FAILURE(Open("/usr/share/fonts/truetype/konatu/Konatu.ttf"));
     app.FontDocument()->m_nFontKind = FONT_ONEBYTE;
     int pages = 0;
     RunSheet([&](COptionSheet &sheet) { pages = sheet.GetPageCount(); });
