@@ -409,7 +409,8 @@ bool CMainFrame::PumpWaitingMessages()
 
 CKalmioView *CMainFrame::ActiveOutlineView() const
 {
-    QMdiSubWindow *child = m_pMdiArea->activeSubWindow();
+    // The current window, also while another program is active.
+    QMdiSubWindow *child = m_pMdiArea->currentSubWindow();
     auto *frame = child ? dynamic_cast<CChildFrame *>(child->widget()) : nullptr;
     return frame ? frame->EditView() : nullptr;
 }

@@ -125,12 +125,16 @@ void CPropertySheet::OnTabChanged(int index)
 {
     if (m_bSwitching || !isVisible())
         return;
-    // The page left must agree first; a refusal puts its tab back.
+    // The page left must agree first, and answers shown as the user left it: its tab
+    // comes back while it is asked, and stays on a refusal.
     CPropertyPage *left = GetPage(m_nShownIndex);
-    if (left && left != GetPage(index) && left->IsInitialised() && !left->OnKillActive())
+    if (left && left != GetPage(index) && left->IsInitialised())
     {
-        ActivateWithoutLeaving(m_nShownIndex);
-        return;
+        m_bSwitching = true;
+        m_pTabs->setCurrentWidget(left);
+        m_bSwitching = false;
+        if (!left->OnKillActive())
+            return;
     }
     ActivateWithoutLeaving(index);
 }

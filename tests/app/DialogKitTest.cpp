@@ -246,6 +246,18 @@ TEST(PropertySheet, ALeftPageMustAgreeAndOkAppliesEveryPageOnce)
                                  QString::fromUtf8("正の整数を入力してください。"),
                                  QString::fromUtf8("正の整数を入力してください。")}));
     EXPECT_EQ(s.first->applies + s.second->applies, 0);
+    {
+        // The refusing page is the one shown while its message is up.
+        int shownWhileAsked = -1;
+        const MessageBoxHandler previous = SetMessageBoxHandler([&](const QString &, unsigned) {
+            shownWhileAsked = s.sheet.Tabs()->currentIndex();
+            return IDOK;
+        });
+        s.sheet.Tabs()->setCurrentIndex(1);
+        SetMessageBoxHandler(previous);
+        EXPECT_EQ(shownWhileAsked, 0);
+        EXPECT_EQ(s.second->inits, 0);
+    }
 
     // A user's edit lights Apply; Apply applies both pages, the one never shown too.
     s.first->edit->clear();

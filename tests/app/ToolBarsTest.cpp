@@ -18,6 +18,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -42,6 +43,12 @@ protected:
         drawBar = dynamic_cast<CDrawToolBar *>(app.MainFrame()->m_wndDrawBar);
         ASSERT_TRUE(zoomBar && drawBar);
         app.MainFrame()->Router()->UpdateToolBars();
+        app.MainFrame()->activateWindow();
+        QApplication::setActiveWindow(app.MainFrame());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(app.MainFrame()));
+        app.MainFrame()->MdiArea()->setActiveSubWindow(app.MainFrame()->MdiArea()->subWindowList().value(0));
+        app.MainFrame()->Router()->UpdateToolBars();
+        zoomBar->OnUpdateCmdUI();
     }
     CKalmioView &View() { return *frame->EditView(); }
     QToolButton *Button(QToolBar *bar, int id)
@@ -49,10 +56,18 @@ protected:
         return qobject_cast<QToolButton *>(bar->widgetForAction(app.MainFrame()->Router()->Action(id)));
     }
     // Types text into the zoom box and ends it with key.
-    void TypeZoom(const QString &text, Qt::Key key = Qt::Key_Return)
+    // Puts the window's focus into the zoom box's text, as a click would.
+    QLineEdit *FocusZoomText()
     {
         QLineEdit *edit = zoomBar->ZoomCombo()->lineEdit();
         edit->setFocus();
+        const QWidget *focus = app.MainFrame()->focusWidget();
+        EXPECT_TRUE(focus == zoomBar->ZoomCombo() || focus == edit);
+        return edit;
+    }
+    void TypeZoom(const QString &text, Qt::Key key = Qt::Key_Return)
+    {
+        QLineEdit *edit = FocusZoomText();
         edit->selectAll();
         QTest::keyClicks(edit, text);
         QTest::keyClick(edit, key);
@@ -76,14 +91,14 @@ TEST_F(ToolBars, ATypedZoomIsTheLeadingNumberInPerCent)
         TypeZoom(QString::fromUtf8(c.text));
         EXPECT_DOUBLE_EQ(View().State().m_dZoom, c.zoom) << c.text;
         EXPECT_TRUE(View().State().m_bFitMode) << c.text << ": typing leaves fit mode";
-        EXPECT_TRUE(View().hasFocus()) << c.text;
+        EXPECT_EQ(app.MainFrame()->focusWidget(), &View()) << c.text;
     }
     // Tab commits too; Esc gives the focus back and changes nothing.
     TypeZoom(QStringLiteral("300"), Qt::Key_Tab);
     EXPECT_DOUBLE_EQ(View().State().m_dZoom, 3.0);
     TypeZoom(QStringLiteral("700"), Qt::Key_Escape);
     EXPECT_DOUBLE_EQ(View().State().m_dZoom, 3.0);
-    EXPECT_TRUE(View().hasFocus());
+    EXPECT_EQ(app.MainFrame()->focusWidget(), &View());
     zoomBar->OnUpdateCmdUI();
     EXPECT_EQ(zoomBar->ZoomCombo()->currentText(), QStringLiteral("300%"));
 }
@@ -94,8 +109,7 @@ TEST_F(ToolBars, APresetClearsFitModeAndTheBoxShowsTheZoom)
     CZoomComboBox *combo = zoomBar->ZoomCombo();
     ASSERT_EQ(combo->count(), 7);
     EXPECT_EQ(combo->itemText(6), QStringLiteral("1600%"));
-    combo->lineEdit()->setFocus();
-    QTest::keyClick(combo->lineEdit(), Qt::Key_Down);
+    QTest::keyClick(FocusZoomText(), Qt::Key_Down);
     EXPECT_TRUE(combo->view()->isVisible()) << "Down opens the list";
     combo->hidePopup();
     Q_EMIT combo->activated(2);
@@ -127,11 +141,16 @@ TEST_F(ToolBars, CopyInsideTheZoomBoxCopiesItsText)
     data.m_aPoints = {{0, 0, PT_ONCURVE | PT_FIRST | PT_SELECTED}, {100, 0, PT_ONCURVE | PT_SELECTED},
                       {100, 100, PT_ONCURVE | PT_LAST | PT_SELECTED}};
     QApplication::clipboard()->clear();
-    QLineEdit *edit = zoomBar->ZoomCombo()->lineEdit();
-    edit->setFocus();
-    edit->setText(QStringLiteral("345%"));
+    QLineEdit *edit = FocusZoomText();
     edit->selectAll();
-    QTest::keyClick(edit, Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClicks(edit, QStringLiteral("345%"));
+    edit->selectAll();
+    // The box claims Ctrl+C before the window's copy command can take it, then copies.
+    QKeyEvent claim(QEvent::ShortcutOverride, Qt::Key_C, Qt::ControlModifier);
+    QApplication::sendEvent(edit, &claim);
+    EXPECT_TRUE(claim.isAccepted());
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier);
+    QApplication::sendEvent(edit, &press);
     const QMimeData *mime = QApplication::clipboard()->mimeData();
     ASSERT_NE(mime, nullptr);
     EXPECT_EQ(mime->text(), QStringLiteral("345%"));

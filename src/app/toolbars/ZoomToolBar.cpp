@@ -27,6 +27,9 @@ CZoomComboBox::CZoomComboBox(QWidget *parent) : QComboBox(parent)
 
 bool CZoomComboBox::eventFilter(QObject *watched, QEvent *event)
 {
+    // Text typed and left without Enter is given up: the box shows the zoom again.
+    if (event->type() == QEvent::FocusOut && watched == lineEdit() && !view()->isVisible())
+        lineEdit()->setModified(false);
     if (event->type() != QEvent::KeyPress)
         return QComboBox::eventFilter(watched, event);
     auto *key = static_cast<QKeyEvent *>(event);
@@ -124,6 +127,7 @@ void CZoomToolBar::OnZoomSelEndOk(int index)
 void CZoomToolBar::OnZoomEnter()
 {
     const int percent = LeadingInteger(m_pCombo->currentText());
+    m_pCombo->lineEdit()->setModified(false);
     CKalmioView *view = m_services.findView ? m_services.findView() : nullptr;
     if (!view)
         return;
@@ -133,6 +137,7 @@ void CZoomToolBar::OnZoomEnter()
 
 void CZoomToolBar::GiveFocusToView()
 {
+    m_pCombo->lineEdit()->setModified(false);
     if (CKalmioView *view = m_services.activeView ? m_services.activeView() : nullptr)
         view->setFocus(Qt::OtherFocusReason);
     else
@@ -142,8 +147,8 @@ void CZoomToolBar::GiveFocusToView()
 void CZoomToolBar::OnUpdateCmdUI()
 {
     // The user is typing: the text stays as it is.
-    const QWidget *focus = QApplication::focusWidget();
-    if (focus && (focus == m_pCombo || m_pCombo->isAncestorOf(focus)))
+    const QWidget *focus = m_pCombo->window()->focusWidget();
+    if ((focus && (focus == m_pCombo || m_pCombo->isAncestorOf(focus))) || m_pCombo->lineEdit()->isModified())
         return;
     CKalmioView *view = m_services.activeView ? m_services.activeView() : nullptr;
     m_pCombo->setEnabled(view != nullptr);
