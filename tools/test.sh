@@ -60,6 +60,6 @@ for target in build-fuzz/fuzz/*; do
     echo "FAILED: $name; the input is in $crashes/ (keep it in tests/fuzz/$name/ with the fix)"
     exit 1
   fi
-  tail -n 3 "build-fuzz/$name.log"
+  grep -E "^#[0-9]+.*(INITED|DONE)|^Done" "build-fuzz/$name.log" | tail -n 3
 done
 echo "== all tests passed"
