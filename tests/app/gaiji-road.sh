@@ -34,7 +34,7 @@ cat >"$root/config/fonts.conf" <<CONF
 <?xml version="1.0"?>
 <!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
 <fontconfig>
-  <dir>/usr/share/fonts</dir>
+  <include>$(cd "$(dirname "$0")/.." && pwd)/test-fonts.conf</include>
   <dir prefix="xdg">fonts</dir>
   <cachedir>$root/cache/fontconfig</cachedir>
   <cachedir>/var/cache/fontconfig</cachedir>

@@ -12,8 +12,8 @@
 #include <map>
 #include <string>
 
-// A private fontconfig configuration for one test: the system's fonts and rules, but the
-// user's folders (config, data, cache, home) inside a temporary folder whose name holds
+// A private fontconfig configuration for one test: the test fonts and the system's rules,
+// but the user's folders (config, data, cache, home) inside a temporary folder whose name holds
 // blanks and the characters XML must escape. The environment is restored at the end.
 class CPrivateFontconfig {
 public:
@@ -30,7 +30,7 @@ public:
         std::ofstream(root + "/config/fonts.conf")
             << "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n"
                "<fontconfig>\n"
-               "  <dir>/usr/share/fonts</dir>\n"
+               "  <include>" KALMIO_TEST_FONTS_CONF "</include>\n"
                "  <dir prefix=\"xdg\">fonts</dir>\n"
                "  <cachedir>" << sharedCache.path().toStdString() << "</cachedir>\n"
                "  <cachedir>/var/cache/fontconfig</cachedir>\n"
