@@ -35,7 +35,7 @@ cat >"$root/config/fonts.conf" <<CONF
 <!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
 <fontconfig>
   <include>$(cd "$(dirname "$0")/.." && pwd)/test-fonts.conf</include>
-  <dir prefix="xdg">fonts</dir>
+  <dir>$root/data/fonts</dir>
   <cachedir>$root/cache/fontconfig</cachedir>
   <cachedir>/var/cache/fontconfig</cachedir>
   <include ignore_missing="yes">/etc/fonts/conf.d</include>

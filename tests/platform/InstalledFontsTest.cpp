@@ -78,7 +78,10 @@ TEST_F(InstalledFontsTest, FacesAndFilesAreFoundBothWays)
     for (const char *face : {"WenQuanYi", "ipagothic", "Noto Sans CJK JP", ""})
         EXPECT_EQ(GetFontFilePath(face), "") << face;
 
-    EXPECT_EQ(FindInstalledName("/usr/share/fonts/truetype/fonts-japanese-gothic.ttf"), "IPAexGothic");
+    // A file reached through a symbolic link is the installed file it names.
+    const std::string link = m_fontconfig.Root() + "/home/japanese-gothic.ttf";
+    std::filesystem::create_symlink("/usr/share/fonts/opentype/ipaexfont-gothic/ipaexg.ttf", link);
+    EXPECT_EQ(FindInstalledName(link), "IPAexGothic");
     EXPECT_EQ(FindInstalledName(kZenHei).value_or("").substr(0, 20), "WenQuanYi Zen Hei & ");
     EXPECT_EQ(FindInstalledName("/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc"), std::nullopt);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/EudcFontRules.h"
 #include "platform/InstalledFonts.h"
 
 #include <QDir>
@@ -31,7 +32,9 @@ public:
             << "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n"
                "<fontconfig>\n"
                "  <include>" KALMIO_TEST_FONTS_CONF "</include>\n"
-               "  <dir prefix=\"xdg\">fonts</dir>\n"
+               // The user's fonts folder by its path: fontconfig reads prefix="xdg" as every
+               // XDG data folder, the system's /usr/share/fonts among them.
+               "  <dir>" << Escaped(root + "/data/fonts") << "</dir>\n"
                "  <cachedir>" << sharedCache.path().toStdString() << "</cachedir>\n"
                "  <cachedir>/var/cache/fontconfig</cachedir>\n"
                "  <include ignore_missing=\"yes\">/etc/fonts/conf.d</include>\n"
@@ -74,6 +77,12 @@ public:
     }
 
 private:
+    static std::string Escaped(const std::string &text)
+    {
+        std::string escaped;
+        EXPECT_TRUE(EscapeXmlText(text, escaped)) << text;
+        return escaped;
+    }
     void Set(const std::string &name, const std::string &value)
     {
         const char *old = ::getenv(name.c_str());
