@@ -84,6 +84,33 @@ void DDX_Text(CDataExchange &dx, QLineEdit *edit, QString &value)
         edit->setText(value);
 }
 
+QString Cp932RefusedMessage(QChar character)
+{
+    return QString::fromUtf8("「%1」はシフトJISで表せない文字のため入力できません。").arg(character);
+}
+
+void DDX_Cp932Text(CDataExchange &dx, QLineEdit *edit, std::string &value, int maxBytes)
+{
+    dx.PrepareCtrl(edit);
+    if (!dx.m_bSaveAndValidate)
+    {
+        edit->setText(QString::fromStdU16String(cp932::ToUtf16Lossy(value)));
+        return;
+    }
+    const QString text = edit->text();
+    const std::optional<std::string> bytes = cp932::FromUtf16(text.toStdU16String());
+    if (!bytes)
+    {
+        for (qsizetype i = 0; i < text.size(); ++i)
+            if (!cp932::FromUtf16(text.mid(i, 1).toStdU16String()))
+                dx.Fail(Cp932RefusedMessage(text[i]));
+        dx.Fail(Cp932RefusedMessage(text.front()));
+    }
+    if (int(bytes->size()) > maxBytes)
+        dx.Fail(MaxCharsMessage(maxBytes));
+    value = *bytes;
+}
+
 void DDX_Check(CDataExchange &dx, QAbstractButton *check, bool &value)
 {
     dx.PrepareCtrl(check);

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <string>
 #include <vector>
 
 class QAbstractButton;
@@ -51,6 +52,10 @@ bool ParseDecimal(const QString &text, long long &value);
 void DDX_Text(CDataExchange &dx, QLineEdit *edit, int &value);
 void DDX_Text(CDataExchange &dx, QLineEdit *edit, unsigned &value);
 void DDX_Text(CDataExchange &dx, QLineEdit *edit, QString &value);
+// A text stored as code page 932 bytes, at most maxBytes of them: a character the code
+// page cannot hold is refused with Cp932RefusedMessage, never replaced.
+void DDX_Cp932Text(CDataExchange &dx, QLineEdit *edit, std::string &value, int maxBytes);
+QString Cp932RefusedMessage(QChar character);
 void DDX_Check(CDataExchange &dx, QAbstractButton *check, bool &value);
 // A radio group in group order; -1 when none is checked.
 void DDX_Radio(CDataExchange &dx, const std::vector<QAbstractButton *> &group, int &value);

@@ -1,5 +1,6 @@
 #include "app/DialogPictures.h"
 
+#include <QFont>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
@@ -122,6 +123,37 @@ void CurvePoint(QPainter &p, bool onCurve)
     p.drawEllipse(control, 3.5, 3.5);
 }
 
+// A letter cell with its baseline, as the new-font pages show it.
+void LetterCell(QPainter &p, const QString &letters, int pixelSize)
+{
+    p.setPen(Pen(kBefore, Qt::DashLine, 1));
+    p.drawRect(QRectF(10, 8, 44, 48));
+    p.drawLine(QLineF(6, 44, 58, 44));
+    QFont font = p.font();
+    font.setPixelSize(pixelSize);
+    p.setFont(font);
+    p.setPen(Pen(kAfter));
+    p.drawText(QRectF(10, 8, 44, 36), Qt::AlignHCenter | Qt::AlignBottom, letters);
+}
+
+// Two cells, wide and narrow, for the width kind.
+void Widths(QPainter &p)
+{
+    p.setPen(Pen(kAfter));
+    p.drawRect(QRectF(8, 16, 28, 32));
+    p.drawRect(QRectF(40, 16, 14, 32));
+    Arrow(p, QPointF(22, 56), QPointF(36, 56));
+    Arrow(p, QPointF(22, 56), QPointF(8, 56));
+}
+
+// The ascent above the baseline and the descent below it.
+void BaseLine(QPainter &p)
+{
+    LetterCell(p, QStringLiteral("Ag"), 28);
+    Arrow(p, QPointF(60, 44), QPointF(60, 8));
+    Arrow(p, QPointF(60, 44), QPointF(60, 56));
+}
+
 const std::map<int, std::function<void(QPainter &)>> &Painters()
 {
     static const std::map<int, std::function<void(QPainter &)>> painters = {
@@ -129,6 +161,10 @@ const std::map<int, std::function<void(QPainter &)>> &Painters()
         {kPictureVertSlant, VertSlant},
         {kPictureHorzSlant, HorzSlant},
         {kPictureCoordinates, Coordinates},
+        {kPictureNewFontKind, [](QPainter &p) { LetterCell(p, QString::fromUtf8("あA"), 22); }},
+        {kPictureNewFontWidth, Widths},
+        {kPictureNewFontBaseLine, BaseLine},
+        {kPictureNewFontName, [](QPainter &p) { LetterCell(p, QStringLiteral("Aa"), 26); }},
         {kPictureVerticalGuide, [](QPainter &p) { Guide(p, true); }},
         {kPictureHorizontalGuide, [](QPainter &p) { Guide(p, false); }},
         {kPictureOnCurvePoint, [](QPainter &p) { CurvePoint(p, true); }},

@@ -6,6 +6,7 @@
 #include "app/Notices.h"
 #include "app/WindowHelpers.h"
 #include "app/chartable/ChrTblWnd.h"
+#include "app/newfont/NewFontSheet.h"
 #include "document/KalmioDoc.h"
 #include "document/OutlineSelection.h"
 #include "platform/Cp932.h"
@@ -125,10 +126,13 @@ std::optional<int> CShellDocumentHost::ChooseCollectionMember(const std::vector<
     return dlg.m_nSelectedIndex;
 }
 
-bool CShellDocumentHost::RunNewFontWizard(NewFontSettings &)
+bool CShellDocumentHost::RunNewFontWizard(NewFontSettings &settings)
 {
-    // Until the new-font wizard is built, File New takes the values the wizard starts
-    // from, as if Finish had been pressed on its first page.
+    CNewFontSheet sheet(QString(), &m_frame);
+    sheet.SetValues(settings);
+    if (sheet.DoModal() != CNewFontSheet::ID_WIZFINISH)
+        return false;
+    settings = sheet.Values();
     return true;
 }
 

@@ -13,12 +13,14 @@
 #include "views/KalmioView.h"
 #include "support/TempFolder.h"
 
+#include "NewFontWizardAnswer.h"
 #include "ScriptedBoxes.h"
 
 #include <QApplication>
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QSignalSpy>
@@ -190,6 +192,7 @@ TEST_F(FileCommands, AFailedSaveLeavesTheFileAndKeepsTheDocumentModified)
 TEST_F(FileCommands, ANewFontIsSavedAsAndReadBack)
 {
     ASSERT_TRUE(Ui(ID_FILE_NEW).m_bEnabled);
+    AnswerNewFontWizard();
     ASSERT_TRUE(Send(ID_FILE_NEW));
     QApplication::processEvents();
     ASSERT_NE(app.FontDocument(), nullptr) << (asked.empty() ? "" : asked[0].first.toStdString());
@@ -224,6 +227,63 @@ TEST_F(FileCommands, ANewFontIsSavedAsAndReadBack)
     EXPECT_TRUE(app.FontDocument()->m_bSavable);
     EXPECT_EQ(app.FontDocument()->m_aEditRecord[size_t(app.FontDocument()->m_nCurRecord)].m_charData.m_aPoints.size(),
               4u);
+}
+
+TEST_F(FileCommands, CancellingTheNewFontWizardMakesNoFont)
+{
+    AnswerNewFontWizard({}, true);
+    Send(ID_FILE_NEW);
+    QApplication::processEvents();
+    EXPECT_EQ(app.FontDocument(), nullptr);
+    EXPECT_EQ(Windows(), 0);
+    EXPECT_TRUE(asked.empty());
+}
+
+TEST_F(FileCommands, ANewFontHasTheNamesChosenInTheWizard)
+{
+    AnswerNewFontWizard([](CNewFontSheet &sheet) {
+        sheet.next();
+        sheet.next();
+        sheet.next();
+        const auto set = [&](int id, const char *text) {
+            qobject_cast<QLineEdit *>(sheet.m_pNamePage->Control(id))->setText(QString::fromUtf8(text));
+        };
+        set(1051, "試験明朝  ");
+        set(1053, "Test Mincho");
+        set(1052, "試験者");
+        set(1054, "Tester");
+        set(1055, "2.5");
+    });
+    ASSERT_TRUE(Send(ID_FILE_NEW));
+    QApplication::processEvents();
+    ASSERT_NE(app.FontDocument(), nullptr);
+    ChangeCurrentCharacter(*app.FontDocument());
+    const std::string made = folder.File("named.ttf");
+    AnswerSaveAs(QString::fromStdString(made));
+    ASSERT_TRUE(Send(ID_FILE_SAVE_AS));
+    ASSERT_TRUE(std::filesystem::exists(made));
+
+    const std::string script =
+        "import sys\n"
+        "from fontTools.ttLib import TTFont\n"
+        "n = TTFont(sys.argv[1])['name']\n"
+        "for lang in (0x411, 0x409):\n"
+        "    for nid in (0, 1, 5):\n"
+        "        r = n.getName(nid, 3, 1, lang)\n"
+        "        print(hex(lang), nid, r.toUnicode() if r else None)\n";
+    const std::string command = "/usr/bin/python3 -c \"" + script + "\" '" + made + "' 2>&1";
+    std::string output;
+    if (FILE *pipe = popen(command.c_str(), "r")) {
+        char buffer[512];
+        while (size_t n = fread(buffer, 1, sizeof buffer, pipe))
+            output.append(buffer, n);
+        EXPECT_EQ(pclose(pipe), 0) << output;
+    }
+    EXPECT_NE(output.find("0x411 1 試験明朝\n"), std::string::npos) << output;
+    EXPECT_NE(output.find("0x409 1 Test Mincho\n"), std::string::npos) << output;
+    EXPECT_NE(output.find("0x411 0 試験者"), std::string::npos) << output;
+    EXPECT_NE(output.find("0x409 0 Tester"), std::string::npos) << output;
+    EXPECT_NE(output.find("2.5"), std::string::npos) << output;
 }
 
 TEST_F(FileCommands, ClosingTheLastWindowAsksAboutUnsavedChanges)
