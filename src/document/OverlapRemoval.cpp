@@ -963,11 +963,18 @@ bool MayNotBeSettled(const std::vector<COutlinePoint> &outline)
         size_t n = last - first + 1;
         auto at = [&](size_t k) -> const COutlinePoint & { return outline[first + k % n]; };
         for (size_t i = 0; i < n; ++i) {
+            // The neighbours may be control points: a short edge that turns back along
+            // the start of a curve folds as well. Rounding moves a point by up to a unit,
+            // so a turn whose far end lies within a unit of the other edge's line counts.
             const COutlinePoint &a = at(i + n - 1), &b = at(i), &c = at(i + 1);
-            if (!a.IsOnCurve() || !b.IsOnCurve() || !c.IsOnCurve())
+            if (!b.IsOnCurve())
                 continue;
             long ux = b.x - a.x, uy = b.y - a.y, vx = c.x - b.x, vy = c.y - b.y;
-            if (ux * vy - uy * vx == 0 && ux * vx + uy * vy < 0)
+            if (ux * vx + uy * vy >= 0)
+                continue;
+            double cross = std::abs(double(ux * vy - uy * vx));
+            if (cross <= std::max(std::hypot(double(ux), double(uy)),
+                                  std::hypot(double(vx), double(vy))))
                 return true;
         }
     }

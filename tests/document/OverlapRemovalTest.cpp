@@ -216,9 +216,14 @@ TEST(RemoveOverlap, NothingLeftIsAFailureNotASuccess)
     EXPECT_TRUE(out.empty());
 }
 
-TEST(RemoveOverlap, ThousandIpaGothicGlyphsOverAShiftedCopy)
+// Shifts small and large, in every direction, bring crossings close to vertices, to each
+// other and to the ends of curves in different ways.
+class ThousandIpaGothicGlyphs : public testing::TestWithParam<std::pair<int, int>> {};
+
+TEST_P(ThousandIpaGothicGlyphs, OverAShiftedCopy)
 {
-    auto pairs = ShiftedGlyphPairs(1000);
+    auto [dx, dy] = GetParam();
+    auto pairs = ShiftedGlyphPairs(1000, dx, dy);
     ASSERT_EQ(pairs.size(), 1000u) << IpaGothicPath();
     int failures = 0;
     for (size_t i = 0; i < pairs.size(); ++i) {
@@ -227,6 +232,33 @@ TEST(RemoveOverlap, ThousandIpaGothicGlyphsOverAShiftedCopy)
             ADD_FAILURE() << "glyph pair " << i << ": " << why;
     }
     EXPECT_EQ(failures, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(RemoveOverlap, ThousandIpaGothicGlyphs,
+                         testing::Values(std::pair{5, 3}, std::pair{37, 23}, std::pair{-11, 7},
+                                         std::pair{60, -40}));
+
+// Characters whose outline over a shifted copy of itself once failed the check, with the
+// shift that showed it.
+TEST(RemoveOverlap, HardIpaGothicGlyphsOverAShiftedCopy)
+{
+    struct Case {
+        char32_t character;
+        int dx, dy;
+    };
+    const Case cases[] = {
+        // A short edge folded back along the start of a curve: a second run cut it off.
+        {U'\u50AA', 37, 23},
+    };
+    CGlyphSource font(IpaGothicPath());
+    ASSERT_TRUE(font.IsOpen()) << IpaGothicPath();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "U+" << std::hex << uint32_t(c.character) << std::dec
+                                        << " shifted by (" << c.dx << ", " << c.dy << ")");
+        auto outline = font.Outline(font.GlyphOf(c.character));
+        ASSERT_FALSE(outline.empty());
+        EXPECT_EQ(CheckOverlapRemoval(WithShiftedCopy(outline, c.dx, c.dy)), "");
+    }
 }
 
 } // namespace

@@ -64,6 +64,11 @@ std::vector<COutlinePoint> CGlyphSource::Outline(int glyphIndex) const
     return out;
 }
 
+int CGlyphSource::GlyphOf(char32_t character) const
+{
+    return m_face ? int(FT_Get_Char_Index(FT_Face(m_face), FT_ULong(character))) : 0;
+}
+
 std::string IpaGothicPath()
 {
     for (const char *p : {"/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf",
@@ -86,7 +91,7 @@ std::vector<COutlinePoint> WithShiftedCopy(const std::vector<COutlinePoint> &out
     return out;
 }
 
-std::vector<std::vector<COutlinePoint>> ShiftedGlyphPairs(int count)
+std::vector<std::vector<COutlinePoint>> ShiftedGlyphPairs(int count, int dx, int dy)
 {
     std::vector<std::vector<COutlinePoint>> pairs;
     CGlyphSource font(IpaGothicPath());
@@ -95,7 +100,7 @@ std::vector<std::vector<COutlinePoint>> ShiftedGlyphPairs(int count)
     for (int g = 1; g < total && int(pairs.size()) < count; g += step) {
         auto outline = font.Outline(g);
         if (!outline.empty())
-            pairs.push_back(WithShiftedCopy(outline, 5, 3));
+            pairs.push_back(WithShiftedCopy(outline, dx, dy));
     }
     return pairs;
 }

@@ -17,6 +17,8 @@ public:
     bool IsOpen() const { return m_face != nullptr; }
     int GlyphCount() const;
     std::vector<COutlinePoint> Outline(int glyphIndex) const;
+    // The glyph index the character map gives a character, 0 when it has none.
+    int GlyphOf(char32_t character) const;
 
 private:
     void *m_library = nullptr;
@@ -31,5 +33,6 @@ std::vector<COutlinePoint> WithShiftedCopy(const std::vector<COutlinePoint> &out
                                            int dy);
 
 // The test and benchmark set: the first count non-empty glyphs taking every step-th glyph
-// index, each superimposed with a copy shifted by (5, 3).
-std::vector<std::vector<COutlinePoint>> ShiftedGlyphPairs(int count = 1000);
+// index, each superimposed with a copy shifted by (dx, dy).
+std::vector<std::vector<COutlinePoint>> ShiftedGlyphPairs(int count = 1000, int dx = 5,
+                                                          int dy = 3);
