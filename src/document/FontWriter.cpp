@@ -23,6 +23,9 @@ constexpr const char *kGaijiRangeMessage =
 // point to the next beyond 16 bits.
 constexpr const char *kOutlineTooLargeMessage =
     "SJIS=%4X, Unicode=%4X\n輪郭点が多すぎるか点の間隔が大きすぎるため、保存できません。";
+// Said once per save before the characters are written: their open contours are left out.
+constexpr const char *kOpenContourCharacter = "SJIS=%4X, Unicode=%4X\n";
+constexpr const char *kOpenContourNotice = "閉じていない輪郭は保存されません。";
 constexpr const char *kBoundsNotice =
     "SJIS=%4X, Unicode=%4X, %s\nX最小値=%d, X最大値=%d, Y最小値=%d, Y最大値=%d";
 
@@ -352,6 +355,24 @@ bool CKalmioDoc::OutlinesFitTheGlyphFormat()
     return true;
 }
 
+void CKalmioDoc::NoticeOpenContours()
+{
+    std::string characters;
+    for (const CGlyphEditState &record : m_aEditRecord) {
+        const CCharData &c = record.m_charData;
+        if (!c.m_bChanged)
+            continue;
+        std::vector<COutlinePoint> points = c.m_aPoints;
+        ClearSkipMarks(points);
+        if (MarkOpenContours(points) == int(points.size()))
+            continue;
+        characters += Format(kOpenContourCharacter, CodeToSjis(c.m_wCode, c.m_nCodeKind, m_nFontKind),
+                             CodeToUnicode(c.m_wCode, c.m_nCodeKind, m_nFontKind));
+    }
+    if (!characters.empty())
+        Host().ShowMessage(characters + kOpenContourNotice, MessageIcon::Exclamation);
+}
+
 bool CKalmioDoc::CheckGaijiRange()
 {
     for (const CGlyphEditState &record : m_aEditRecord) {
@@ -674,6 +695,7 @@ bool CKalmioDoc::WriteFontImage(CByteFile &image)
     }
     if (!OutlinesFitTheGlyphFormat())
         return false;
+    NoticeOpenContours();
     Host().ShowStatusProgress(PROGRESS_POSITION, 10);
 
     // Every changed glyph encoded, vertical records first; nothing is written yet.

@@ -528,6 +528,7 @@ private:
     bool CheckWriterLayout(const CByteFile &image) const;
     bool NameStringsFit() const;
     bool OutlinesFitTheGlyphFormat();  // shows which character does not fit
+    void NoticeOpenContours();          // names the characters whose open contours are left out
     bool CheckGaijiRange();
     void CheckGlyphBounds(const CGlyphEditState &record, bool vertical, const GlyphBox &box);
     bool RewriteGlyph(GlyphRewrites &rewrites, const CGlyphEditState &record, uint16_t glyph,

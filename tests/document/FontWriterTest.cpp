@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <memory>
 #include <sstream>
 
@@ -182,11 +184,15 @@ int16_t MaxY(const Points &pts)
 
 // Saves, validates, and checks every outline written so far against the reader and
 // fontTools; returns the saved image.
-Bytes SaveAndCheck(Doc &d, const std::map<std::pair<uint16_t, bool>, Points> &expected)
+Bytes SaveAndCheck(Doc &d, const std::map<std::pair<uint16_t, bool>, Points> &expected,
+                   const std::vector<std::string> &expectedMessages = {})
 {
     Bytes saved;
     EXPECT_TRUE(d.Save(saved));
-    EXPECT_EQ(d.host.messages.size(), 0u) << d.host.messages[0].text;
+    std::vector<std::string> messages;
+    for (const auto &m : d.host.messages)
+        messages.push_back(m.text);
+    EXPECT_EQ(messages, expectedMessages);
     fontcheck::TempFont file(saved);
     EXPECT_EQ(fontcheck::AllValidators(file.Path()), "");
 
@@ -249,8 +255,12 @@ TEST_P(WriterOnTemplate, ManyOutlinesRoundTripAndPassTheValidators)
     };
     for (size_t i = 0; i < codes.size(); ++i)
         change(d, codes[i], Shape(int(i)));
-    // An open contour is left out of the file; the record keeps it.
+    // An open contour is left out of the file, after a notice that names its character;
+    // the record keeps it.
     const size_t openRecord = d.doc->m_aEditRecord.size() - 1;
+    char named[64];
+    std::snprintf(named, sizeof named, "SJIS=%4X, Unicode=%4X\n",
+                  d.doc->CodeToSjis(codes.back(), CODE_UNICODE, d.doc->m_nFontKind), unsigned(codes.back()));
     Points &last = d.doc->m_aEditRecord[openRecord].m_charData.m_aPoints;
     last.push_back({500, 500, PT_ONCURVE | PT_FIRST});
     last.push_back({600, 500, PT_ONCURVE});
@@ -261,7 +271,7 @@ TEST_P(WriterOnTemplate, ManyOutlinesRoundTripAndPassTheValidators)
     }
     d.doc->SetAdvanceWidth(d.doc->GetGlyphIndex(codes[2], CODE_UNICODE, false), 777);
 
-    Bytes first = SaveAndCheck(d, expected);
+    Bytes first = SaveAndCheck(d, expected, {named + std::string("閉じていない輪郭は保存されません。")});
     EXPECT_EQ(d.doc->m_aEditRecord[openRecord].m_charData.m_aPoints, withOpen);
     for (const auto &record : d.doc->m_aEditRecord)
         EXPECT_FALSE(record.m_charData.m_bChanged);
