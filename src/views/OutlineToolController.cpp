@@ -227,9 +227,10 @@ bool COutlineToolController::EndBandSelect(bool ctrl, bool alt)
     m_bBandSelect = false;
     CGlyphEditState &record = Record();
     const auto &band = record.m_rcSelBox;
+    // The band's feedback is erased, also that of a band without width or height.
+    m_host.InvalidateSelectionBox();
     if (band.x1 == band.x2 || band.y1 == band.y2)
         return false;
-    m_host.InvalidateSelectionBox();
     const bool selected = ctrl ? BandSelectTouchedContours() : alt ? BandSelectWholeContours() : BandSelectPoints();
     if (!selected)
         return false;

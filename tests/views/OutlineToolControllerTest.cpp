@@ -177,12 +177,17 @@ TEST_F(ControllerTest, BandModes)
         Set(TwoContours());
         // The band ends where the last move left it.
         Run({c.press, {Step::Move, (c.press.x + c.release.x) / 2, (c.press.y + c.release.y) / 2},
-             {Step::Move, c.release.x, c.release.y}, c.release});
+             {Step::Move, c.release.x, c.release.y}});
+        const auto released = host.calls.size();
+        Run({c.release});
         EXPECT_EQ(Selected(), c.selected) << c.what;
         EXPECT_EQ(host.record.m_bBoxShown, c.box) << c.what;
         EXPECT_FALSE(controller.IsBandSelecting());
         EXPECT_FALSE(host.captured);
         EXPECT_EQ(host.record.m_aUndo.size(), 1u) << "selecting records nothing";
+        // The band's last feedback is taken off the view, a flat one's too.
+        EXPECT_NE(std::find(host.calls.begin() + long(released), host.calls.end(), "invalidate-box"), host.calls.end())
+            << c.what;
     }
 }
 
