@@ -6,11 +6,13 @@
 #include "views/OutlineViewSource.h"
 #include "views/GridView.h"
 #include "views/KalmioView.h"
+#include "platform/InstalledFonts.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileDialog>
-#include <QFontDialog>
+#include <QInputDialog>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QMenu>
@@ -290,7 +292,7 @@ void CChildFrame::OnFileWallpaper()
     const CGlyphEditState *record = m_pView->Record();
     if (!record)
         return;
-    QFileDialog dialog(this);
+    QFileDialog dialog(this, QString(), QDir::homePath());
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setDefaultSuffix(QStringLiteral("bmp"));
@@ -313,11 +315,16 @@ void CChildFrame::OnFileTemplateFont()
     CKalmioDoc *document = m_source.Document();
     if (!document)
         return;
+    // Only faces with TrueType outlines can be drawn under the character.
+    QStringList faces;
+    for (const std::string &face : EnumTrueTypeFamilies())
+        faces.append(QString::fromStdString(face));
     bool ok = false;
-    const QFont chosen = QFontDialog::getFont(&ok, QFont(QString::fromStdString(document->m_strTemplateFace)), this,
-                                              QString(), QFontDialog::DontUseNativeDialog);
-    if (ok)
-        SetTemplateFace(chosen.family());
+    const QString chosen = QInputDialog::getItem(
+        this, QString::fromUtf8("ﾃﾝﾌﾟﾚｰﾄﾌｫﾝﾄ"), QString::fromUtf8("ﾌｫﾝﾄ名(&F):"), faces,
+        std::max(0, int(faces.indexOf(QString::fromStdString(document->m_strTemplateFace)))), false, &ok);
+    if (ok && !chosen.isEmpty())
+        SetTemplateFace(chosen);
 }
 
 void CChildFrame::SetTemplateFace(const QString &face)

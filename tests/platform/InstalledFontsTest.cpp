@@ -124,6 +124,13 @@ TEST_F(InstalledFontsTest, JapaneseFaces)
         EXPECT_FALSE(has(face)) << face;
     EXPECT_TRUE(std::is_sorted(faces.begin(), faces.end()));
     EXPECT_EQ(std::adjacent_find(faces.begin(), faces.end()), faces.end());
+
+    // The faces a template character can come from: every TrueType face, no CFF one.
+    faces = EnumTrueTypeFamilies();
+    for (const char *face : {"IPAGothic", "DejaVu Sans", "WenQuanYi Zen Hei"})
+        EXPECT_TRUE(has(face)) << face;
+    EXPECT_FALSE(has("Noto Sans CJK JP"));
+    EXPECT_TRUE(std::is_sorted(faces.begin(), faces.end()));
 }
 
 } // namespace
