@@ -24,7 +24,7 @@ void OnFileImportCsv(CKalmioDoc &document, QMdiArea &mdi, QWidget &window)
 {
     if (!CommittedCharacterWindow(mdi))
         return;
-    QFileDialog dialog(&window);
+    QFileDialog dialog(&window, QString(), DialogFolder());
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
@@ -40,6 +40,7 @@ void OnFileExportCsv(CKalmioDoc &document, QMdiArea &mdi, QWidget &window)
     if (!CommittedCharacterWindow(mdi))
         return;
     CCSVFileDialog dialog(&window);
+    dialog.setDirectory(DialogFolder());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     const QString path = dialog.selectedFiles().front();

@@ -1,4 +1,6 @@
 #include "app/KalmioApp.h"
+#include "app/Translations.h"
+#include "app/WindowHelpers.h"
 #include "app/gaiji/CreateGaiji.h"
 
 #include "app/AboutDlg.h"
@@ -148,6 +150,7 @@ bool CKalmioApp::InitInstance(const QStringList &arguments)
     // 1-3: settings are ready on first use; the log, when Shift and Ctrl are held (or
     // KALMIO_LOG=1, where the session cannot report held keys: Wayland, a script).
     StartLog(qEnvironmentVariableIntValue("KALMIO_LOG") == 1);
+    InstallJapaneseTranslations();
 
     // 4-6: the platform facts are fixed members; the recent-file list.
     m_pRecentFiles->ReadList([this](const QString &name, QString &value) {
@@ -307,7 +310,7 @@ void CKalmioApp::OnFileOpen()
     const QString filter = m_pFontTemplate->FileDialogFilter() +
                            QStringLiteral(";;TrueType (*.ttf *.ttc *.tte *.TTF *.TTC *.TTE)") +
                            QString::fromUtf8(";;すべてのﾌｧｲﾙ (*)");
-    const QString path = QFileDialog::getOpenFileName(m_pMainWnd, QString::fromUtf8("開く"), QString(), filter);
+    const QString path = QFileDialog::getOpenFileName(m_pMainWnd, QString::fromUtf8("開く"), DialogFolder(), filter);
     if (!path.isEmpty())
         OpenFontFile(path);
 }

@@ -20,6 +20,7 @@
 #include "app/options/EditOptionsCommand.h"
 #include "app/toolbars/DrawToolBar.h"
 #include "app/toolbars/ZoomToolBar.h"
+#include "app/WindowHelpers.h"
 #include "document/KalmioDoc.h"
 #include "views/ChildFrame.h"
 #include "views/GridView.h"
@@ -453,7 +454,7 @@ void CMainFrame::OpenBitmapFile(const QString &path)
 void CMainFrame::OnImportBitmap()
 {
     const QString path = QFileDialog::getOpenFileName(
-        this, QString::fromUtf8("ﾋﾞｯﾄﾏｯﾌﾟの取り込み"), QString(),
+        this, QString::fromUtf8("ﾋﾞｯﾄﾏｯﾌﾟの取り込み"), DialogFolder(),
         QString::fromUtf8("ﾋﾞｯﾄﾏｯﾌﾟ ﾌｧｲﾙ (*.bmp *.BMP);;すべてのﾌｧｲﾙ (*)"));
     if (!path.isEmpty())
         OpenBitmapFile(path);

@@ -364,8 +364,10 @@ std::optional<std::string> CShellDocumentHost::AskSaveAsPath(const std::string &
     QString start = QString::fromStdString(suggestedName);
     if (QFileInfo(start).suffix().isEmpty())
         start += QStringLiteral(".ttf");
+    QString folder;
     if (m_frame.m_pFontDoc && !m_frame.m_pFontDoc->GetPathName().empty())
-        start = QFileInfo(PathToQString(m_frame.m_pFontDoc->GetPathName())).dir().filePath(start);
+        folder = QFileInfo(PathToQString(m_frame.m_pFontDoc->GetPathName())).absolutePath();
+    start = QDir(DialogFolder(folder)).filePath(start);
     QFileDialog dialog(&m_frame, QString::fromUtf8("名前を付けて保存"), start,
                        QString::fromUtf8("TrueType フォント (*.ttf);;外字ファイル (*.tte)"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);

@@ -3,6 +3,7 @@
 #include "views/ChildFrame.h"
 
 #include <QAbstractButton>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
@@ -25,10 +26,15 @@ QString ImeWordTool()
 
 } // namespace
 
+QString DialogFolder(const QString &preferred)
+{
+    return !preferred.isEmpty() && QFileInfo(preferred).isDir() ? preferred : QDir::homePath();
+}
+
 int ChooseFolder(QWidget *owner, const QString &startFolder, QString &folder, int bufferSize)
 {
     const QString chosen = QFileDialog::getExistingDirectory(owner, QString::fromUtf8("フォルダを選択してください"),
-                                                             startFolder);
+                                                             DialogFolder(startFolder));
     if (chosen.isEmpty())
         return 2;
     if (chosen.toUtf8().size() < bufferSize)

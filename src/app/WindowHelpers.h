@@ -9,6 +9,10 @@ class QWidget;
 // The character window that is active in area (null area or none active: null).
 CChildFrame *ActiveCharacterWindow(const QMdiArea *area);
 
+// Where a file dialog opens: preferred when it is an existing folder, else the user's
+// home, never the folder the program happened to be started in.
+QString DialogFolder(const QString &preferred = {});
+
 // Shows the folder chooser titled "フォルダを選択してください" starting at startFolder.
 // 1 when a folder was chosen (folder receives it only when it is shorter than
 // bufferSize bytes in UTF-8), 2 when the user cancelled.

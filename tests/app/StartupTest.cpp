@@ -7,8 +7,11 @@
 #include "QtTestEnvironment.h"
 
 #include <QCoreApplication>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -103,6 +106,15 @@ TEST(DesktopIntegration, InstallsTheLauncherAndTheGaijiTypeOnce)
     QFile mime(QDir(home.path()).filePath(QStringLiteral("mime/packages/kalmio-gaiji.xml")));
     ASSERT_TRUE(mime.open(QIODevice::ReadOnly));
     EXPECT_TRUE(mime.readAll().contains("<glob pattern=\"*.tte\"/>"));
+    // The launcher shows the program's own icon, and the desktop's validator accepts it.
+    EXPECT_TRUE(text.contains(QStringLiteral("Icon=kalmio\n")));
+    QFile icon(QDir(home.path()).filePath(QStringLiteral("icons/hicolor/scalable/apps/kalmio.svg")));
+    ASSERT_TRUE(icon.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(icon.readAll().contains("<svg"));
+    QProcess validate;
+    validate.start(QStringLiteral("desktop-file-validate"), {desktop.fileName()});
+    ASSERT_TRUE(validate.waitForFinished(30000)) << "desktop-file-validate (desktop-file-utils) is installed";
+    EXPECT_EQ(validate.exitCode(), 0) << validate.readAllStandardOutput().toStdString();
 
     struct Case { const char *argument, *quoted; };
     const Case cases[] = {
@@ -114,4 +126,18 @@ TEST(DesktopIntegration, InstallsTheLauncherAndTheGaijiTypeOnce)
     for (const Case &c : cases)
         EXPECT_EQ(DesktopIntegration::QuoteExecArgument(QString::fromUtf8(c.argument)), QString::fromUtf8(c.quoted))
             << c.argument;
+}
+
+TEST(Startup, QtsOwnDialogsSpeakJapaneseAndButtonsCarryTheSystemsTexts)
+{
+    CKalmioApp app;
+    ASSERT_TRUE(app.InitInstance({}));
+    // Qt's Japanese translation: the file dialog's own words.
+    EXPECT_NE(QCoreApplication::translate("QFileDialog", "Look in:"), QStringLiteral("Look in:"));
+    QDialogButtonBox buttons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help);
+    EXPECT_EQ(buttons.button(QDialogButtonBox::Ok)->text(), QStringLiteral("OK"));
+    EXPECT_EQ(buttons.button(QDialogButtonBox::Cancel)->text(), QString::fromUtf8("ｷｬﾝｾﾙ"));
+    EXPECT_EQ(buttons.button(QDialogButtonBox::Help)->text(), QString::fromUtf8("ﾍﾙﾌﾟ(&H)"));
+    app.MainFrame()->hide();
+    app.ExitInstance();
 }
