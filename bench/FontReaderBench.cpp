@@ -1,6 +1,7 @@
 // Reading a font: the table model of a font and every glyph decoded into edit records,
-// beside FreeType loading every glyph unscaled and fontTools decompiling every glyph.
-// Prints the best of several runs of each, in milliseconds.
+// beside FreeType loading every glyph unscaled and fontTools decompiling every glyph; every
+// member of a collection on all three sides. Prints the best of several runs of each, in
+// milliseconds.
 //
 //   build/bench/font_reader_bench [font.ttf]
 #include "document/ByteFile.h"
@@ -15,7 +16,9 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -27,48 +30,42 @@ double TimeMs(const std::function<void()> &job)
     return took.count();
 }
 
-// The table model, then every glyph into a record of its own (kept to the end).
-size_t ReadWithKalmio(const std::string &path)
+// The table model of every font of the file, then every glyph into a record of its own
+// (all kept to the end) or, with keep false, into one record in turn: the decoding alone.
+size_t ReadWithKalmio(const std::string &path, bool keep)
 {
     CRecordingHost host;
-    CKalmioDoc doc(host);
     CDiskFile file(path, CDiskFile::modeRead);
-    ReadTables(doc, file);
-    std::vector<CGlyphEditState> records(doc.m_maxp_tbl.numGlyphs);
+    std::vector<std::unique_ptr<CKalmioDoc>> fonts;
+    std::vector<std::vector<CGlyphEditState>> kept;
     size_t points = 0;
-    for (size_t g = 0; g < records.size(); ++g) {
-        doc.ReadGlyphByIndex(records[g], uint16_t(g), file);
-        points += records[g].m_charData.m_aPoints.size();
-    }
-    return points;
-}
-
-// The table model, then every glyph decoded into one record in turn: the decoding alone.
-size_t DecodeWithKalmio(const std::string &path)
-{
-    CRecordingHost host;
-    CKalmioDoc doc(host);
-    CDiskFile file(path, CDiskFile::modeRead);
-    ReadTables(doc, file);
-    CGlyphEditState record;
-    size_t points = 0;
-    for (uint16_t g = 0; g < doc.m_maxp_tbl.numGlyphs; ++g) {
-        doc.ReadGlyphByIndex(record, g, file);
-        points += record.m_charData.m_aPoints.size();
+    for (int member = 0, count = 1; member < count; ++member) {
+        auto &doc = *fonts.emplace_back(std::make_unique<CKalmioDoc>(host));
+        ReadTables(doc, file, member);
+        count = FontCount(doc);
+        auto &records = kept.emplace_back(keep ? doc.m_maxp_tbl.numGlyphs : 1);
+        for (size_t g = 0; g < doc.m_maxp_tbl.numGlyphs; ++g) {
+            CGlyphEditState &record = records[keep ? g : 0];
+            doc.ReadGlyphByIndex(record, uint16_t(g), file);
+            points += record.m_charData.m_aPoints.size();
+        }
     }
     return points;
 }
 
 size_t ReadWithFreeType(FT_Library library, const std::string &path)
 {
-    FT_Face face;
-    if (FT_New_Face(library, path.c_str(), 0, &face))
-        return 0;
     size_t points = 0;
-    for (FT_Long g = 0; g < face->num_glyphs; ++g)
-        if (FT_Load_Glyph(face, FT_UInt(g), FT_LOAD_NO_SCALE) == 0)
-            points += size_t(face->glyph->outline.n_points);
-    FT_Done_Face(face);
+    for (FT_Long member = 0, count = 1; member < count; ++member) {
+        FT_Face face;
+        if (FT_New_Face(library, path.c_str(), member, &face))
+            return points;
+        count = face->num_faces;
+        for (FT_Long g = 0; g < face->num_glyphs; ++g)
+            if (FT_Load_Glyph(face, FT_UInt(g), FT_LOAD_NO_SCALE) == 0)
+                points += size_t(face->glyph->outline.n_points);
+        FT_Done_Face(face);
+    }
     return points;
 }
 
@@ -76,13 +73,15 @@ double FontToolsMs(const std::string &path, int runs)
 {
     std::string command =
         "/usr/bin/python3 -c \"import sys, time\n"
-        "from fontTools.ttLib import TTFont\n"
+        "from fontTools.ttLib import TTCollection, TTFont\n"
         "best = 1e9\n"
         "for run in range(" + std::to_string(runs) + "):\n"
         "    t = time.perf_counter()\n"
-        "    f = TTFont(sys.argv[1])\n"
-        "    glyf = f['glyf']\n"
-        "    for name in f.getGlyphOrder(): glyf[name].expand(glyf)\n"
+        "    path = sys.argv[1]\n"
+        "    fonts = TTCollection(path).fonts if open(path, 'rb').read(4) == b'ttcf' else [TTFont(path)]\n"
+        "    for f in fonts:\n"
+        "        glyf = f['glyf']\n"
+        "        for name in f.getGlyphOrder(): glyf[name].expand(glyf)\n"
         "    best = min(best, time.perf_counter() - t)\n"
         "print(best * 1000)\" '" + path + "'";
     FILE *pipe = popen(command.c_str(), "r");
@@ -108,8 +107,8 @@ int main(int argc, char **argv)
     size_t kalmioPoints = 0, decodedPoints = 0, freetypePoints = 0;
     double kalmio = 1e300, decoded = 1e300, freetype = 1e300;
     for (int run = 0; run < runs; ++run) {
-        kalmio = std::min(kalmio, TimeMs([&] { kalmioPoints = ReadWithKalmio(path); }));
-        decoded = std::min(decoded, TimeMs([&] { decodedPoints = DecodeWithKalmio(path); }));
+        kalmio = std::min(kalmio, TimeMs([&] { kalmioPoints = ReadWithKalmio(path, true); }));
+        decoded = std::min(decoded, TimeMs([&] { decodedPoints = ReadWithKalmio(path, false); }));
         freetype = std::min(freetype, TimeMs([&] { freetypePoints = ReadWithFreeType(library, path); }));
     }
     double fonttools = FontToolsMs(path, 3);
