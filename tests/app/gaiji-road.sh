@@ -53,11 +53,14 @@ for _ in $(seq 100); do [ -s "$root/display" ] && break; sleep 0.1; done
 export DISPLAY=:$(head -n1 "$root/display")
 
 shot() { [ -n "$shots" ] && mkdir -p "$shots" && import -window root "$shots/$1.png" 2>/dev/null || true; }
+# How long a step may wait for a window, in tenths of a second: a loaded machine, or the
+# sanitizer build, can take far longer than the few seconds the road needs alone.
+patience=${KALMIO_ROAD_PATIENCE:-1800}
 # The window whose title matches the pattern, waited for.
 # (A window that goes while it is looked at fails one search; the next one goes on.)
 window() {
   local found
-  for _ in $(seq 300); do
+  for _ in $(seq "$patience"); do
     found=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1) || true
     [ -n "$found" ] && { echo "$found"; return 0; }
     sleep 0.1
@@ -67,13 +70,13 @@ window() {
 # Keys to the window, as typed: the focus is put there first.
 keys() { local w=$1; shift; xdotool windowfocus --sync "$w"; xdotool key --delay 80 "$@"; }
 # Waits until no visible window's title matches the pattern.
-gone() { for _ in $(seq 300); do xdotool search --onlyvisible --name "$1" >/dev/null || return 0; sleep 0.1; done; return 1; }
+gone() { for _ in $(seq "$patience"); do xdotool search --onlyvisible --name "$1" >/dev/null || return 0; sleep 0.1; done; return 1; }
 # Opens a menu with its Alt key and picks an item by its letter once the menu shows.
 menu() {
   local w=$1 before
   before=$(xdotool search --onlyvisible --class kalmio | wc -l)
   keys "$w" "$2"
-  for _ in $(seq 300); do (($(xdotool search --onlyvisible --class kalmio | wc -l) > before)) && break; sleep 0.1; done
+  for _ in $(seq "$patience"); do (($(xdotool search --onlyvisible --class kalmio | wc -l) > before)) && break; sleep 0.1; done
   xdotool key "$3"
 }
 typed() { local w=$1; shift; xdotool windowfocus --sync "$w"; xdotool type --delay 30 "$1"; }
@@ -130,7 +133,7 @@ xdotool mouseup 1
 shot drawn
 keys "$main" ctrl+s
 linked=""
-for _ in $(seq 60); do
+for _ in $(seq $((patience / 5))); do
   linked=$(render linked)
   case $linked in solid*) break;; esac
   sleep 0.5
