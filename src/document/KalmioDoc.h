@@ -62,6 +62,9 @@ public:
     virtual ~CKalmioDoc();
 
     IDocumentHost &Host() const { return m_host; }
+    // What automation objects hold: it expires when the document goes, so a script that
+    // kept a document past its close reaches nothing instead of freed memory.
+    std::weak_ptr<CKalmioDoc> AutomationHandle() const { return m_automationSelf; }
 
     static constexpr const char *kNotTrueTypeMessage = "TrueType フォントではありません。";
     static constexpr const char *kDamagedFontMessage = "ファイルが壊れている可能性があります。";
@@ -552,6 +555,7 @@ private:
     bool m_bImageWritten = false;       // the save in progress has its new image
 
     IDocumentHost &m_host;
+    const std::shared_ptr<CKalmioDoc> m_automationSelf{this, [](CKalmioDoc *) {}};  // owns nothing
 
     // Scratch data of the glyph decoded last.
     std::vector<uint8_t> m_aGlyphData;              // its bytes, then two zero bytes

@@ -1,0 +1,21 @@
+#pragma once
+
+// Errors of the automation members, raised as script exceptions whose number is the code,
+// so that a macro reads it as Err.Number and the bus names it E<code>.
+namespace automation_error {
+inline constexpr int ContourNotClosedForStart = 2001;
+inline constexpr int ContourTooShortForEnd = 2002;
+inline constexpr int ContourOpen = 2003;
+inline constexpr int NotForThisChar = 2005;
+inline constexpr int EmptyOutline = 2007;
+inline constexpr int NoSuchPoint = 2008;
+inline constexpr int OutOfRange = 2010;
+inline constexpr int NotSavable = 2013;
+inline constexpr int SaveFailed = 2015;
+inline constexpr int RelativePath = 1004;
+}  // namespace automation_error
+
+// The description of an automation error code; empty for a code it does not know.
+const char *AutomationErrorText(int code);
+// Throws kalmio::script::ScriptException with code and its description.
+[[noreturn]] void RaiseAutomationError(int code);
