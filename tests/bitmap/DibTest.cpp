@@ -1,42 +1,12 @@
 #include "bitmap/Dib.h"
 
 #include "document/ByteFile.h"
+#include "support/BmpFile.h"
 #include "support/RecordingHost.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-void Put16(std::vector<uint8_t> &b, uint32_t v) { b.push_back(uint8_t(v)); b.push_back(uint8_t(v >> 8)); }
-void Put32(std::vector<uint8_t> &b, uint32_t v) { Put16(b, v & 0xFFFF); Put16(b, v >> 16); }
-
-// A .bmp file: the header of headerSize bytes (12 core, 40 and more info), the colour
-// table (0x00RRGGBB entries) and the rows as given.
-std::vector<uint8_t> MakeBmp(int headerSize, int width, int height, int bits,
-                             const std::vector<uint32_t> &colors, const std::vector<uint8_t> &rows,
-                             uint32_t clrUsed = 0)
-{
-    const uint32_t entry = headerSize == 12 ? 3 : 4;
-    const uint32_t offBits = 14 + headerSize + entry * uint32_t(colors.size());
-    std::vector<uint8_t> b{'B', 'M'};
-    Put32(b, offBits + uint32_t(rows.size()));
-    Put32(b, 0);
-    Put32(b, offBits);
-    Put32(b, headerSize);
-    if (headerSize == 12) {
-        Put16(b, width); Put16(b, height); Put16(b, 1); Put16(b, bits);
-    } else {
-        Put32(b, width); Put32(b, uint32_t(height)); Put16(b, 1); Put16(b, bits);
-        Put32(b, 0); Put32(b, 0); Put32(b, 0); Put32(b, 0); Put32(b, clrUsed); Put32(b, 0);
-        b.resize(14 + headerSize, 0);
-    }
-    for (uint32_t c : colors) {
-        b.push_back(uint8_t(c)); b.push_back(uint8_t(c >> 8)); b.push_back(uint8_t(c >> 16));
-        if (entry == 4) b.push_back(0);
-    }
-    b.insert(b.end(), rows.begin(), rows.end());
-    return b;
-}
 
 struct DibRead {
     CDib dib;
