@@ -43,6 +43,8 @@ constexpr HelpIdPair kCodeSelectDlg[] = {{1186, 2701}, {1185, 2701}, {1188, 2702
                                          {1191, 2703}, {1195, 2704}, {1189, 2704}, {1192, 2704}, {1196, 2705},
                                          {1190, 2705}, {1193, 2705}, {1198, 2706}, {1219, 2706}, {1197, 2706},
                                          {1232, 2707}, {57670, 101},  {1184, kNoHelp}};
+constexpr HelpIdPair kTraceOptionDlg[] = {{1170, 2501}, {1172, 2501}, {1171, 2502}, {1173, 2502}, {1210, 2503},
+                                         {1209, 2504}, {1211, 2505}, {1220, 2506}, {3, 2507},    {57670, 101}};
 
 constexpr HelpIdPair kGuideLineDlg[] = {{1168, 2201}, {1088, 2201}, {1086, 2202}, {1087, 2202},
                                         {57670, 101}, {1210, kNoHelp}, {1211, kNoHelp}};
@@ -83,6 +85,7 @@ constexpr HelpTable kTables[] = {
     {"CMacroSettingsDlg", 283, kMacroSettingsDlg},
     {"CChrTblSettingsDlg", 202, kChrTblSettingsDlg},
     {"CCodeSelectDlg", 255, kCodeSelectDlg},
+    {"CTraceOptionDlg", 249, kTraceOptionDlg},
     {"CGuideLineDlg", 248, kGuideLineDlg},
     {"CTransformCenterDlg", 222, kTransformCenterDlg},
     {"CRotateDlg", 221, kRotateDlg},

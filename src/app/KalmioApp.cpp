@@ -26,6 +26,7 @@
 #include "views/CodeDisplay.h"
 #include "views/KalmioView.h"
 #include "app/WindowPlacement.h"
+#include "app/bitmap/BitmapImport.h"
 #include "platform/DebugLog.h"
 #include "platform/FilePaths.h"
 #include "platform/ProgramFiles.h"
@@ -184,6 +185,7 @@ bool CKalmioApp::InitInstance(const QStringList &arguments)
     m_pFontTemplate->SetOpener([this](const QString &path) { return OpenFontDocument(path); });
     m_pFontTemplate->SetCreator([this](const QString &) { return NewFontDocument(); });
     m_pFontTemplate->SetSaveAllModified([this] { return !m_pFontDocument || m_pFontDocument->SaveModified(); });
+    InstallBitmapImport(*m_templates.back(), *m_pMainWnd, *m_pDocumentHost, &m_settings);
 
     // 11: dropped files open; the launcher entry and the gaiji file type.
     m_pMainWnd->setAcceptDrops(true);

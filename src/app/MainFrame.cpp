@@ -21,6 +21,7 @@
 #include "app/toolbars/DrawToolBar.h"
 #include "app/toolbars/ZoomToolBar.h"
 #include "app/WindowHelpers.h"
+#include "bitmap/FontBitmapDoc.h"
 #include "document/KalmioDoc.h"
 #include "views/ChildFrame.h"
 #include "views/GridView.h"
@@ -363,8 +364,8 @@ void CMainFrame::OnBitmapImportDone()
         notice.exec();
         m_bPointNoticeOff = notice.m_bNoShowAgain;
     }
-    // The traced outline goes to the font document's window once documents have one.
-    FindFontEditView();
+    if (FindFontEditView() && m_pFontDoc)
+        m_pFontDoc->AddTracedOutline();
 }
 
 void CMainFrame::OnRefreshFontViews(int wParam)
@@ -449,6 +450,16 @@ void CMainFrame::OpenBitmapFile(const QString &path)
         bitmap = m_pApp->Templates().back().get();
     if (bitmap)
         bitmap->OpenDocumentFile(path);
+}
+
+bool CMainFrame::ImportBitmapFile(const QString &path)
+{
+    m_pBitmapDoc = nullptr;
+    OpenBitmapFile(path);
+    if (!m_pBitmapDoc)
+        return false;
+    m_pBitmapDoc->TraceAndEndImport();
+    return true;
 }
 
 void CMainFrame::OnImportBitmap()
@@ -640,6 +651,9 @@ void CMainFrame::OnCustomizeToolbar()
 
 bool CMainFrame::IsClosingRefused()
 {
+    // A trace pumps messages from inside its loop; it ends first (or is cancelled).
+    if (m_bTracing)
+        return true;
     if (m_bMacroRunning)
     {
         KalmioMessageBox(QString::fromUtf8("マクロを実行中です。終了するまでお待ちください。"), MB_OK, this);

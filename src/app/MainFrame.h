@@ -66,6 +66,10 @@ public:
     CKalmioView *ActiveOutlineView() const;
     void OpenNewWindow();
     void OpenBitmapFile(const QString &path);
+    // The automation's import: opens the picture, traces it and accepts the result at
+    // once. The outline reaches the active character when the event loop next runs (the
+    // hand-off is queued, as the OK button's is); false when no picture was opened.
+    bool ImportBitmapFile(const QString &path);
     void ShowPaletteAt(CPaletteToolBar *palette, bool show, int x, int y);
     void OpenShapePalette(int id, int x, int y);
 

@@ -55,11 +55,11 @@ void CTraceOptions::Write(CSettingsStore *store) const
 
 // ---- The document -----------------------------------------------------------------------
 
-CFontBitmapDoc::CFontBitmapDoc(IDocumentHost &host, IBitmapImportSite &site, CSettingsStore *settings)
-    : CDocument(host), m_site(site), m_pSettings(settings)
+CFontBitmapDoc::CFontBitmapDoc(IDocumentHost &host, std::shared_ptr<IBitmapImportSite> site, CSettingsStore *settings)
+    : CDocument(host), m_pSite(std::move(site)), m_site(*m_pSite), m_pSettings(settings)
 {
     m_options.Read(settings);
-    m_tracer.SetObserver(&site);
+    m_tracer.SetObserver(&m_site);
     RegisterCommands();
 }
 
@@ -107,6 +107,8 @@ void CFontBitmapDoc::OnTraceOutline()
 {
     if (m_bTraced || m_bTracing)
         return;
+    // The messages pumped during the trace may close the window that owns this document.
+    const std::shared_ptr<CFontBitmapDoc> keepAlive = weak_from_this().lock();
     m_bTracing = true;
     m_site.SetTracing(true);
     const bool finished = m_tracer.Trace(m_dib);
@@ -235,6 +237,7 @@ void CFontBitmapDoc::OnEndImport()
 
 void CFontBitmapDoc::TraceAndEndImport()
 {
+    const std::shared_ptr<CFontBitmapDoc> keepAlive = weak_from_this().lock();
     OnTraceOutline();
     OnEndImport();
 }

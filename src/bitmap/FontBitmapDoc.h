@@ -5,6 +5,7 @@
 #include "bitmap/TracePoint.h"
 #include "document/Document.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -61,14 +62,15 @@ public:
 // The document of the bitmap import: one two-colour picture, traced into pixel contours,
 // fitted into outline contours, and on OK scaled into font units and handed to the font
 // document's current character. States: loaded, tracing, traced. It is never modified
-// and never saved; it opens only with a picture that was read.
-class CFontBitmapDoc : public CDocument {
+// and never saved; it opens only with a picture that was read. It owns its site; when it
+// is held by a shared_ptr, a running trace keeps it alive even if its window goes.
+class CFontBitmapDoc : public CDocument, public std::enable_shared_from_this<CFontBitmapDoc> {
 public:
     // Command ids of the window's bar and menu.
     enum Command { ID_END_IMPORT = 1019, ID_CANCEL_IMPORT = 1020, ID_TRACE_OUTLINE = 1021,
                    ID_TRACE_OPTIONS = 1022, ID_OPEN_BITMAP = 32826 };
 
-    CFontBitmapDoc(IDocumentHost &host, IBitmapImportSite &site, CSettingsStore *settings);
+    CFontBitmapDoc(IDocumentHost &host, std::shared_ptr<IBitmapImportSite> site, CSettingsStore *settings);
 
     bool OnOpenDocument(const std::string &path) override;
 
@@ -108,6 +110,7 @@ private:
     bool m_bTracing = false;
     bool m_bCancel = false;
     CTraceOptions m_options;
+    std::shared_ptr<IBitmapImportSite> m_pSite;
     IBitmapImportSite &m_site;
     CSettingsStore *m_pSettings;
 };

@@ -2,6 +2,7 @@
 
 #include "document/DocumentHost.h"
 #include "document/ErrorBoxes.h"
+#include "document/OutlineSelection.h"
 
 #include <algorithm>
 
@@ -90,19 +91,25 @@ void CKalmioDoc::AddTracedOutline()
     if (!record)
         return;
     CCharData &data = record->m_charData;
+    const std::vector<COutlinePoint> imported = m_host.GetImportPoints();
+    const int width = m_host.GetImportWidth();
+    const bool newWidth = !data.m_bLockWidth && width >= 0;
+    // An empty picture changes nothing and leaves no history entry.
+    if (imported.empty() && !newWidth)
+        return;
     for (COutlinePoint &point : data.m_aPoints)
         point.flags &= uint16_t(~PT_SELECTED);
-    for (COutlinePoint point : m_host.GetImportPoints()) {
+    for (COutlinePoint point : imported) {
         point.flags |= PT_SELECTED;
         data.m_aPoints.push_back(point);
     }
-    int width = m_host.GetImportWidth();
-    if (!data.m_bLockWidth && width >= 0) {
+    if (newWidth) {
         data.m_nAdvanceWidth = uint16_t(std::min(width, 0xFFFF));
         SetAdvanceWidth(data.m_wGlyphIndex, data.m_nAdvanceWidth);
         if (m_bVertCenterIsHalfWidth)
             data.m_nVertCenter = int16_t(data.m_nAdvanceWidth / 2);
     }
+    COutlineSelection(*record).RefreshSelectionBox(true, m_bEnablePartSelect);
     data.m_bChanged = true;
     SetModifiedFlag();
     record->PushUndo(data);

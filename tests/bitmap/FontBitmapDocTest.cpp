@@ -58,24 +58,14 @@ struct RecordingSite : IBitmapImportSite {
     void CloseWindow() override { ++closes; }
 };
 
-// width x height, ink in the columns [0, inkWidth) of the rows [0, inkRows).
-std::vector<uint8_t> Block(int width, int height, int inkWidth, int inkRows)
-{
-    std::vector<std::string> lines(size_t(height), std::string(size_t(width), '.'));
-    for (int row = 0; row < inkRows; ++row)
-        std::fill_n(lines[size_t(height - 1 - row)].begin(), inkWidth, 'X');
-    std::vector<const char *> art;
-    for (const std::string &line : lines)
-        art.push_back(line.c_str());
-    return MonochromeBmp(art);
-}
 
 struct Fixture {
     CTempFolder folder;
     CSettingsStore settings{folder.File("settings.ini")};
     CRecordingHost host;
-    RecordingSite site;
-    CFontBitmapDoc doc{host, site, &settings};
+    std::shared_ptr<RecordingSite> sitePtr = std::make_shared<RecordingSite>();
+    RecordingSite &site = *sitePtr;
+    CFontBitmapDoc doc{host, sitePtr, &settings};
 
     Fixture() { site.doc = &doc; }
     std::string Write(const std::string &name, const std::vector<uint8_t> &bytes)
@@ -96,7 +86,7 @@ std::pair<int, int> MinMaxY(const std::vector<COutlinePoint> &points)
 TEST(FontBitmapDocTest, HeightFitScalesTheEmOntoThePicture)
 {
     Fixture f;
-    ASSERT_TRUE(f.Open(Block(64, 256, 20, 101)));
+    ASSERT_TRUE(f.Open(MonochromeBlock(64, 256, 20, 101)));
     f.doc.OnTraceOutline();
     ASSERT_TRUE(f.doc.IsTraced());
     EXPECT_EQ(f.site.tracing, (std::vector<bool>{true, false}));
@@ -132,9 +122,9 @@ TEST(FontBitmapDocTest, WidthAndPixelFitsKeepTheAdvance)
         CTraceOptions options;
         options.fitKind = c.fitKind;
         options.Write(&f.settings);
-        CFontBitmapDoc doc(f.host, f.site, &f.settings);
+        CFontBitmapDoc doc(f.host, f.sitePtr, &f.settings);
         f.site.doc = &doc;
-        ASSERT_TRUE(doc.OnOpenDocument(f.Write("p.bmp", Block(64, 32, 20, 10))));
+        ASSERT_TRUE(doc.OnOpenDocument(f.Write("p.bmp", MonochromeBlock(64, 32, 20, 10))));
         doc.OnTraceOutline();
         f.site.target = CImportTarget{880, 144, c.advance};
         doc.OnEndImport();
@@ -150,7 +140,7 @@ TEST(FontBitmapDocTest, WidthAndPixelFitsKeepTheAdvance)
 TEST(FontBitmapDocTest, WithoutAFontDocumentAnEmptyOutlineIsHandedOver)
 {
     Fixture f;
-    ASSERT_TRUE(f.Open(Block(8, 8, 4, 4)));
+    ASSERT_TRUE(f.Open(MonochromeBlock(8, 8, 4, 4)));
     f.doc.OnTraceOutline();
     f.doc.OnEndImport();
     ASSERT_EQ(f.site.handOffs.size(), 1u);
@@ -163,11 +153,11 @@ TEST(FontBitmapDocTest, BackPaperHandsThePicturesFileOver)
     CTraceOptions options;
     options.backPaper = true;
     options.Write(&f.settings);
-    CFontBitmapDoc doc(f.host, f.site, &f.settings);
+    CFontBitmapDoc doc(f.host, f.sitePtr, &f.settings);
     f.site.doc = &doc;
-    const std::string first = f.Write("first.bmp", Block(8, 8, 4, 4));
+    const std::string first = f.Write("first.bmp", MonochromeBlock(8, 8, 4, 4));
     ASSERT_TRUE(doc.OnOpenDocument(first));
-    f.site.bitmapPath = f.Write("second.bmp", Block(8, 8, 2, 2));
+    f.site.bitmapPath = f.Write("second.bmp", MonochromeBlock(8, 8, 2, 2));
     doc.OnOpenBitmap();
     doc.OnTraceOutline();
     f.site.target = CImportTarget{880, 144, 500};
@@ -179,7 +169,7 @@ TEST(FontBitmapDocTest, BackPaperHandsThePicturesFileOver)
 TEST(FontBitmapDocTest, AFailedTraceStaysLoadedAndSaysWhy)
 {
     Fixture f;
-    ASSERT_TRUE(f.Open(Block(8, 8, 4, 4)));
+    ASSERT_TRUE(f.Open(MonochromeBlock(8, 8, 4, 4)));
     f.doc.Tracer().SetMapLimit(10);
     f.doc.OnTraceOutline();
     EXPECT_FALSE(f.doc.IsTraced());
@@ -200,7 +190,7 @@ TEST(FontBitmapDocTest, AFailedTraceStaysLoadedAndSaysWhy)
 TEST(FontBitmapDocTest, ACancelledTraceLeavesNothing)
 {
     Fixture f;
-    ASSERT_TRUE(f.Open(Block(64, 64, 40, 40)));
+    ASSERT_TRUE(f.Open(MonochromeBlock(64, 64, 40, 40)));
     f.site.cancelAtStep = 50;
     f.doc.OnTraceOutline();
     EXPECT_FALSE(f.doc.IsTraced());
@@ -289,7 +279,7 @@ TEST(FontBitmapDocTest, PicturesThatCannotBeTracedAreRefused)
     }
     // Another picture that fails keeps the one shown.
     Fixture f;
-    ASSERT_TRUE(f.Open(Block(5, 3, 2, 2)));
+    ASSERT_TRUE(f.Open(MonochromeBlock(5, 3, 2, 2)));
     f.site.bitmapPath = f.Write("bad.bmp", cases[0].bytes);
     f.doc.OnOpenBitmap();
     EXPECT_EQ(f.doc.Picture().Width(), 5);

@@ -484,6 +484,20 @@ TEST(ActiveRecord, OutlineStateAndTracedOutline)
     EXPECT_TRUE(doc.IsModified());
     EXPECT_TRUE(doc.m_aEditRecord[size_t(doc.m_nCurRecord)].CanUndo());
     EXPECT_EQ(font.host.outlineRefreshes, 1);
+    // The box goes round exactly the appended contour.
+    const CGlyphEditState &record = doc.m_aEditRecord[size_t(doc.m_nCurRecord)];
+    EXPECT_TRUE(record.m_bBoxShown);
+    EXPECT_EQ(record.m_rcSelBox.x1, 0);
+    EXPECT_EQ(record.m_rcSelBox.x2, 100);
+    EXPECT_EQ(record.m_rcSelBox.y2, 80);
+
+    // An empty picture with the width kept changes nothing and leaves no history entry.
+    font.host.importPoints.clear();
+    font.host.importWidth = -1;
+    const size_t history = record.m_aUndo.size();
+    doc.AddTracedOutline();
+    EXPECT_EQ(record.m_aUndo.size(), history);
+    EXPECT_EQ(font.host.outlineRefreshes, 1);
 
     data.m_aPoints.back().flags &= uint16_t(~PT_LAST);
     EXPECT_EQ(doc.GetOutlineState(), 2);

@@ -71,3 +71,18 @@ inline std::vector<uint8_t> MonochromeBmp(const std::vector<const char *> &art, 
         }());
     return MakeBmp(40, width, int(art.size()), 1, {0xFFFFFF, 0x000000}, rows);
 }
+
+// A width x height picture with a filled block of inkWidth x inkRows at its bottom left.
+inline std::vector<uint8_t> MonochromeBlock(int width, int height, int inkWidth, int inkRows)
+{
+    std::vector<std::vector<char>> lines(size_t(height), std::vector<char>(size_t(width), '.'));
+    for (int row = 0; row < inkRows; ++row)
+        for (int column = 0; column < inkWidth; ++column)
+            lines[size_t(height - 1 - row)][size_t(column)] = 'X';
+    std::vector<const char *> art;
+    for (std::vector<char> &line : lines) {
+        line.push_back('\0');
+        art.push_back(line.data());
+    }
+    return MonochromeBmp(art);
+}

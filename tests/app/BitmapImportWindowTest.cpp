@@ -1,0 +1,169 @@
+#include "app/KalmioApp.h"
+#include "app/MainFrame.h"
+#include "app/bitmap/ChildFrameBmp.h"
+#include "app/bitmap/FontBitmapView.h"
+#include "document/KalmioDoc.h"
+#include "views/ChildFrame.h"
+#include "views/KalmioView.h"
+
+#include "support/BmpFile.h"
+#include "support/RecordingHost.h"
+#include "support/TempFolder.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+
+std::string WritePicture(const CTempFolder &folder, const std::vector<uint8_t> &bytes)
+{
+    const std::string path = folder.File("picture.bmp");
+    WriteBytes(path, std::string(bytes.begin(), bytes.end()));
+    return path;
+}
+
+TEST(BitmapImportWindow, AnImportedPictureBecomesSelectedContoursThatUndoRemoves)
+{
+    CTempFolder folder;
+    CKalmioApp app;
+    ASSERT_TRUE(app.InitInstance({}));
+    CMainFrame *frame = app.MainFrame();
+    frame->show();
+    app.OpenFontFile(QStringLiteral("/usr/share/fonts/truetype/konatu/Konatu.ttf"));
+    ASSERT_NE(app.FontDocument(), nullptr);
+    QApplication::processEvents();
+    auto *character = dynamic_cast<CChildFrame *>(frame->MdiArea()->activeSubWindow()->widget());
+    ASSERT_NE(character, nullptr);
+    CGlyphEditState &record = *character->EditView()->Record();
+    const size_t before = record.m_charData.m_aPoints.size();
+
+    ASSERT_TRUE(frame->ImportBitmapFile(QString::fromStdString(WritePicture(folder, MonochromeBlock(64, 64, 20, 30)))));
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+
+    // The picture's window has gone; the rectangle is the character's selected last contour.
+    EXPECT_EQ(frame->m_pBitmapDoc, nullptr);
+    ASSERT_EQ(frame->MdiArea()->subWindowList().size(), 1);
+    const std::vector<COutlinePoint> &points = record.m_charData.m_aPoints;
+    ASSERT_EQ(points.size(), before + 4);
+    for (size_t i = 0; i < points.size(); ++i)
+        EXPECT_EQ(points[i].IsSelected(), i >= before) << i;
+    EXPECT_TRUE(record.m_bBoxShown);
+    EXPECT_TRUE(app.FontDocument()->IsModified());
+    ASSERT_TRUE(record.Undo());
+    EXPECT_EQ(record.m_charData.m_aPoints.size(), before);
+    frame->hide();
+    app.ExitInstance();
+}
+
+struct Window {
+    CRecordingHost host;
+    CChildFrameBmp::Services services;
+    std::unique_ptr<QMdiArea> area = std::make_unique<QMdiArea>();
+    QPointer<CChildFrameBmp> frame;
+    QPointer<QMdiSubWindow> window;
+    bool tracing = false;
+
+    bool Open(const std::string &path)
+    {
+        services.setTracing = [this](bool on) { tracing = on; };
+        auto *child = new CChildFrameBmp(host, nullptr, services);
+        if (!child->Open(QString::fromStdString(path))) {
+            delete child;
+            return false;
+        }
+        frame = child;
+        window = area->addSubWindow(child);
+        area->resize(900, 700);
+        area->show();
+        window->show();
+        child->OnInitialUpdate(window);
+        return true;
+    }
+    QRgb Pixel(int x, int y)
+    {
+        QImage image(frame->View()->viewport()->size(), QImage::Format_RGB32);
+        frame->View()->PaintFrame(image);
+        return image.pixel(x, y) & 0xFFFFFF;
+    }
+};
+
+TEST(BitmapImportWindow, ThePictureSitsInANavySurroundAtItsZoom)
+{
+    CTempFolder folder;
+    Window w;
+    ASSERT_TRUE(w.Open(WritePicture(folder, MonochromeBlock(100, 100, 100, 50))));
+    CFontBitmapView *view = w.frame->View();
+    EXPECT_EQ(view->ContentSize(), QSize(120, 120));
+    // A narrow picture still gets a window 460 wide.
+    EXPECT_EQ(w.window->width(), 460);
+    const QRgb navy = 0x000080, black = 0x000000, white = 0xFFFFFF;
+    EXPECT_EQ(w.Pixel(9, 50), navy);
+    EXPECT_EQ(w.Pixel(50, 9), navy);
+    EXPECT_EQ(w.Pixel(10, 10), white);     // the top half is paper
+    EXPECT_EQ(w.Pixel(109, 109), black);   // the bottom row is ink
+    EXPECT_EQ(w.Pixel(110, 50), navy);
+    EXPECT_EQ(w.Pixel(50, 110), navy);
+
+    const QSize frameSize = w.window->size();
+    w.frame->ZoomList()->setCurrentIndex(5);   // 1/3
+    EXPECT_EQ(view->Zoom(), 33);
+    EXPECT_EQ(w.Pixel(42, 40), black);
+    EXPECT_EQ(w.Pixel(43, 40), navy);
+    EXPECT_EQ(w.window->size(), frameSize);
+}
+
+TEST(BitmapImportWindow, TheBarFollowsTheTraceAndClosingWaitsForIt)
+{
+    CTempFolder folder;
+    Window w;
+    int closeTries = 0;
+    w.services.pump = [&] {
+        ++closeTries;
+        EXPECT_FALSE(w.window->close());
+        return true;
+    };
+    ASSERT_TRUE(w.Open(WritePicture(folder, MonochromeBlock(200, 200, 150, 150))));
+    auto enabled = [&](int id) { return w.frame->Button(id)->isEnabled(); };
+    EXPECT_FALSE(enabled(CFontBitmapDoc::ID_END_IMPORT));
+    EXPECT_TRUE(enabled(CFontBitmapDoc::ID_TRACE_OUTLINE));
+    w.frame->RunCommand(CFontBitmapDoc::ID_TRACE_OUTLINE);
+    EXPECT_GT(closeTries, 0);
+    EXPECT_FALSE(w.tracing);
+    ASSERT_TRUE(w.frame->Document().IsTraced());
+    EXPECT_TRUE(enabled(CFontBitmapDoc::ID_END_IMPORT));
+    EXPECT_FALSE(enabled(CFontBitmapDoc::ID_TRACE_OUTLINE));
+    // After the trace the window closes.
+    EXPECT_TRUE(w.window->close());
+}
+
+TEST(BitmapImportWindow, AWindowThatGoesDuringTheTraceStopsIt)
+{
+    CTempFolder folder;
+    Window w;
+    w.services.pump = [&] {
+        delete w.window;
+        return true;
+    };
+    ASSERT_TRUE(w.Open(WritePicture(folder, MonochromeBlock(200, 200, 150, 150))));
+    w.frame->RunCommand(CFontBitmapDoc::ID_TRACE_OUTLINE);
+    EXPECT_TRUE(w.frame.isNull());
+    EXPECT_FALSE(w.tracing);
+}
+
+TEST(BitmapImportWindow, AFailedOpenMakesNoWindow)
+{
+    CTempFolder folder;
+    Window w;
+    EXPECT_FALSE(w.Open(WritePicture(folder, MakeBmp(40, 1, 1, 24, {}, {0, 0, 0, 0}))));
+    EXPECT_TRUE(w.area->subWindowList().isEmpty());
+    ASSERT_EQ(w.host.messages.size(), 1u);
+}
+
+} // namespace
