@@ -21,6 +21,10 @@ packages=(
 if [ "${1:-}" = "--bench" ] && ! command -v npm >/dev/null; then
   packages+=(nodejs npm)
 fi
+# With --bench, libpotrace for the trace benchmark's peer.
+if [ "${1:-}" = "--bench" ]; then
+  packages+=(libpotrace-dev)
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -46,6 +46,12 @@ bool IsOffChord(const CTracePoint &e, const CTracePoint &j, const CTracePoint &k
 struct BreakScan {
     std::vector<CTracePoint> &path;
     int last = 0;   // index of the last break
+    // The direction scan since the last break, carried from one point to the next: it
+    // visits the same points in the same order each time, so it resumes where it stopped.
+    int scanBreak = -1;
+    int scanned = 0;
+    std::array<int, 3> met{-1, -1, -1};
+    int count = 0;
 
     void Break(int i)
     {
@@ -57,9 +63,13 @@ struct BreakScan {
     // starts two points before it.
     void BreakAtFourthDirection(int i)
     {
-        std::array<int, 3> met{-1, -1, -1};
-        int count = 0;
-        for (int j = last + 2; j <= i - 1; ++j) {
+        if (scanBreak != last) {
+            scanBreak = last;
+            scanned = last + 1;
+            count = 0;
+        }
+        for (int j = std::max(scanned + 1, last + 2); j <= i - 1; ++j) {
+            scanned = j;
             const int cls = DirectionClass(path[j].x - path[j - 2].x, path[j].y - path[j - 2].y);
             if (std::find(met.begin(), met.begin() + count, cls) != met.begin() + count)
                 continue;
@@ -71,6 +81,89 @@ struct BreakScan {
             return;
         }
     }
+};
+
+// The points strictly between a break and the point tested against the chord, as their
+// convex hull: the point farthest from any chord is a corner of it. Between two breaks
+// the path moves one way in x and one way in y (a turn is a break), so the points come in
+// order along both axes and the hull grows at its end; a path that does not is tested
+// point by point.
+class ChordHull {
+public:
+    void Reset(const std::vector<CTracePoint> &path, int first)
+    {
+        m_path = &path;
+        m_first = first;
+        m_flipX = m_flipY = 0;
+        m_ordered = true;
+        m_lower.clear();
+        m_upper.clear();
+    }
+
+    void Add(int k)
+    {
+        const std::vector<CTracePoint> &path = *m_path;
+        if (!m_lower.empty()) {
+            const int dx = path[k].x - path[k - 1].x;
+            const int dy = path[k].y - path[k - 1].y;
+            m_ordered = m_ordered && Agrees(m_flipX, dx) && Agrees(m_flipY, dy);
+        }
+        if (!m_ordered)
+            return;
+        Push(m_lower, k, -1);
+        Push(m_upper, k, 1);
+    }
+
+    // Some point of the set lies at least sqrt(2) from the chord e -> j.
+    bool AnyOffChord(const CTracePoint &e, const CTracePoint &j, int end) const
+    {
+        const std::vector<CTracePoint> &path = *m_path;
+        if (!m_ordered) {
+            for (int k = m_first + 1; k < end; ++k)
+                if (IsOffChord(e, j, path[k]))
+                    return true;
+            return false;
+        }
+        for (const std::vector<int> *chain : {&m_lower, &m_upper})
+            for (int k : *chain)
+                if (IsOffChord(e, j, path[k]))
+                    return true;
+        return false;
+    }
+
+private:
+    // The first move along an axis fixes its way; a move the other way breaks the order.
+    static bool Agrees(int &flip, int step)
+    {
+        if (step == 0)
+            return true;
+        const int way = step > 0 ? 1 : -1;
+        if (flip == 0)
+            flip = way;
+        return flip == way;
+    }
+
+    int64_t X(int k) const { return int64_t((*m_path)[size_t(k)].x) * (m_flipX < 0 ? -1 : 1); }
+    int64_t Y(int k) const { return int64_t((*m_path)[size_t(k)].y) * (m_flipY < 0 ? -1 : 1); }
+
+    // Monotone chain: the lower chain turns left (side -1 pops right turns), the upper right.
+    void Push(std::vector<int> &chain, int k, int side)
+    {
+        while (chain.size() >= 2) {
+            const int a = chain[chain.size() - 2], b = chain.back();
+            const int64_t cross = (X(b) - X(a)) * (Y(k) - Y(a)) - (Y(b) - Y(a)) * (X(k) - X(a));
+            if ((side < 0 && cross > 0) || (side > 0 && cross < 0))
+                break;
+            chain.pop_back();
+        }
+        chain.push_back(k);
+    }
+
+    const std::vector<CTracePoint> *m_path = nullptr;
+    int m_first = 0;
+    int m_flipX = 0, m_flipY = 0;
+    bool m_ordered = true;
+    std::vector<int> m_lower, m_upper;
 };
 
 } // namespace
@@ -178,19 +271,20 @@ void FindBreakPoints(std::vector<CTracePoint> &path, int lineLimit)
 
     // A straight segment whose pixels stray from its chord is a curve.
     int e = -1;
+    ChordHull hull;
     for (int j = 0; j < n; ++j) {
         if (path[j].fitFlags & FIT_BREAK) {
             e = j;
+            hull.Reset(path, e);
             continue;
         }
         if (e == -1)
             continue;
-        for (int k = e + 1; k < j; ++k) {
-            if (IsOffChord(path[e], path[j], path[k])) {
-                path[e].fitFlags = uint16_t((path[e].fitFlags & ~FIT_BREAK) | FIT_CURVE);
-                e = -1;
-                break;
-            }
+        if (j - 1 > e)
+            hull.Add(j - 1);
+        if (hull.AnyOffChord(path[e], path[j], j)) {
+            path[e].fitFlags = uint16_t((path[e].fitFlags & ~FIT_BREAK) | FIT_CURVE);
+            e = -1;
         }
     }
 }

@@ -77,28 +77,31 @@ bool CContourTracer::BuildNeighbourMap(const CDIB1 &picture)
     // Only a two-colour picture has ink; the grey placeholder traces to nothing.
     if (picture.BitCount() != 1)
         return true;
+    // The ink with a border of background, so that every pixel has eight neighbours.
     const unsigned ink = picture.DarkerEntry();
-    const uint8_t flip = ink ? 0x00 : 0xFF;
+    const size_t stride = size_t(m_nWidth) + 2;
+    std::vector<uint8_t> padded;
+    try {
+        padded.assign(stride * (size_t(m_nHeight) + 2), 0);
+    } catch (const std::bad_alloc &) {
+        return false;
+    }
     for (int row = 0; row < m_nHeight; ++row) {
         const uint8_t *bits = picture.Bits() + size_t(row) * picture.RowStride();
-        uint16_t *line = m_map.data() + size_t(row) * size_t(m_nWidth);
+        uint8_t *line = padded.data() + (size_t(row) + 1) * stride + 1;
         for (int column = 0; column < m_nWidth; ++column)
-            if (((bits[column >> 3] ^ flip) >> (7 - (column & 7))) & 1) {
-                line[column] |= MAP_INK;
-                ++m_nInkPixels;
-            }
+            line[column] = uint8_t(((bits[column >> 3] >> (7 - (column & 7))) & 1) == ink);
     }
-    // Each ink pixel tells its neighbours; outside the picture is background.
-    for (int row = 0; row < m_nHeight; ++row)
-        for (int column = 0; column < m_nWidth; ++column) {
-            if (!(m_map[size_t(row) * size_t(m_nWidth) + size_t(column)] & MAP_INK))
-                continue;
-            for (const Neighbour &n : kCycle) {
-                const int c = column - n.dx, r = row - n.dy;   // the neighbour that sees this pixel at n
-                if (c >= 0 && r >= 0 && c < m_nWidth && r < m_nHeight)
-                    m_map[size_t(r) * size_t(m_nWidth) + size_t(c)] |= n.bit;
-            }
+    for (int row = 0; row < m_nHeight; ++row) {
+        const uint8_t *down = padded.data() + size_t(row) * stride + 1;
+        const uint8_t *mid = down + stride, *up = mid + stride;
+        uint16_t *line = m_map.data() + size_t(row) * size_t(m_nWidth);
+        for (int c = 0; c < m_nWidth; ++c) {
+            line[c] = uint16_t(mid[c] | down[c] << 1 | down[c + 1] << 2 | mid[c + 1] << 3 | up[c + 1] << 4 |
+                               up[c] << 5 | up[c - 1] << 6 | mid[c - 1] << 7 | down[c - 1] << 8);
+            m_nInkPixels += mid[c];
         }
+    }
     return true;
 }
 

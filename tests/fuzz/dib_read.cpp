@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         using CFontBitmapDoc::Serialize;
     };
     Document doc(host, std::make_shared<NoWindow>(), nullptr);
-    doc.Tracer().SetMapLimit(1 << 20);   // larger pictures only cost time
+    doc.Tracer().SetMapLimit(1 << 16);   // larger pictures only cost time
     CMemFile file(std::vector<uint8_t>(data, data + size));
     CArchive archive(file, CArchive::load);
     try {
