@@ -35,7 +35,10 @@ TEST(BitmapImportWindow, AnImportedPictureBecomesSelectedContoursThatUndoRemoves
     ASSERT_TRUE(app.InitInstance({}));
     CMainFrame *frame = app.MainFrame();
     frame->show();
-    app.OpenFontFile(QStringLiteral("/usr/share/fonts/truetype/konatu/Konatu.ttf"));
+    // A copy of its own: a font that another test's Kalmio has open would not open here.
+    const std::string font = folder.File("Konatu.ttf");
+    std::filesystem::copy_file("/usr/share/fonts/truetype/konatu/Konatu.ttf", font);
+    app.OpenFontFile(QString::fromStdString(font));
     ASSERT_NE(app.FontDocument(), nullptr);
     QApplication::processEvents();
     auto *character = dynamic_cast<CChildFrame *>(frame->MdiArea()->activeSubWindow()->widget());
