@@ -7,11 +7,7 @@ packages=(
   build-essential cmake ninja-build ccache pkg-config clang
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl-dev
   libfreetype-dev libfontconfig-dev libgtest-dev libgmock-dev libbenchmark-dev
-<<<<<<< HEAD
-  dbus dbus-x11 xvfb xauth xdotool imagemagick pango1.0-tools
-=======
-  dbus dbus-x11 xvfb xauth xdotool imagemagick desktop-file-utils
->>>>>>> 9b98066 (Qt's own dialogs (file, font, print, wizard) speak Japanese whatever the locale, and standard buttons carry the system's texts the message boxes use ("OK", "ｷｬﾝｾﾙ", "ﾍﾙﾌﾟ(&H)"); file dialogs open in the font's folder or the user's home, never where the program was started; the launcher gets the program's own icon)
+  dbus dbus-x11 xvfb xauth xdotool imagemagick pango1.0-tools desktop-file-utils
   python3-fonttools opentype-sanitizer freetype2-demos python3-fontforge
   fonts-ipafont-gothic fonts-ipaexfont fonts-wqy-zenhei fonts-dejavu-core
   fonts-konatu fonts-misaki fonts-monapo fonts-sawarabi-gothic fonts-wine
