@@ -13,6 +13,7 @@
 #include "document/ByteFile.h"
 #include "support/BmpFile.h"
 #include "support/RecordingHost.h"
+#include "support/SilentBitmapImportSite.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -134,20 +135,6 @@ std::vector<uint8_t> ToBmp(const Picture &picture)
     return MonochromeBmp(art);
 }
 
-// The import's headless window: no drawing, no pumping, no font document.
-struct NoWindow : IBitmapImportSite {
-    void DrawTraceStep(int, int, int, int) override {}
-    bool PumpWaitingMessages() override { return true; }
-    void SetTracing(bool) override {}
-    void RepaintView() override {}
-    bool BypassKeysHeld() const override { return false; }
-    bool RunTraceOptionDialog(CTraceOptions &) override { return false; }
-    std::optional<std::string> AskBitmapPath() override { return std::nullopt; }
-    std::optional<CImportTarget> FindImportTarget() override { return std::nullopt; }
-    void HandOff(std::vector<COutlinePoint>, int, const std::string &, int) override {}
-    void CloseWindow() override {}
-};
-
 struct Document : CFontBitmapDoc {
     using CFontBitmapDoc::CFontBitmapDoc;
     using CFontBitmapDoc::Serialize;
@@ -166,7 +153,7 @@ Result TraceWithKalmio(const std::vector<Picture> &pictures)
     Result result;
     CRecordingHost host;
     for (const Picture &picture : pictures) {
-        Document doc(host, std::make_shared<NoWindow>(), nullptr);
+        Document doc(host, std::make_shared<CSilentBitmapImportSite>(), nullptr);
         CMemFile file(ToBmp(picture));
         CArchive archive(file, CArchive::load);
         doc.Serialize(archive);

@@ -5,24 +5,7 @@
 
 #include "document/ByteFile.h"
 #include "../support/RecordingHost.h"
-
-namespace {
-
-// A window that is never there: the trace runs to its end.
-struct NoWindow : IBitmapImportSite {
-    void DrawTraceStep(int, int, int, int) override {}
-    bool PumpWaitingMessages() override { return true; }
-    void SetTracing(bool) override {}
-    void RepaintView() override {}
-    bool BypassKeysHeld() const override { return false; }
-    bool RunTraceOptionDialog(CTraceOptions &) override { return false; }
-    std::optional<std::string> AskBitmapPath() override { return std::nullopt; }
-    std::optional<CImportTarget> FindImportTarget() override { return CImportTarget{880, 144, 1000}; }
-    void HandOff(std::vector<COutlinePoint>, int, const std::string &, int) override {}
-    void CloseWindow() override {}
-};
-
-} // namespace
+#include "../support/SilentBitmapImportSite.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
@@ -43,7 +26,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         using CFontBitmapDoc::CFontBitmapDoc;
         using CFontBitmapDoc::Serialize;
     };
-    Document doc(host, std::make_shared<NoWindow>(), nullptr);
+    Document doc(host, [] {
+        auto site = std::make_shared<CSilentBitmapImportSite>();
+        site->target = CImportTarget{880, 144, 1000};
+        return site;
+    }(), nullptr);
     doc.Tracer().SetMapLimit(1 << 16);   // larger pictures only cost time
     CMemFile file(std::vector<uint8_t>(data, data + size));
     CArchive archive(file, CArchive::load);
