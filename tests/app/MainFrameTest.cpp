@@ -26,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 using namespace cmd;
@@ -349,6 +350,25 @@ TEST(CommandIcons, MenuItemsShowTheImageOfTheirToolbarButton)
         EXPECT_EQ(!CommandIcon(id).isNull(), onToolbars.count(id) == 1) << id;
     for (int id : onToolbars)
         EXPECT_TRUE(id == 0 || !CommandIcon(id).isNull()) << id;
+}
+
+// A disabled button must still be readable: some of its ink stays dark against the
+// light button face (the generated images of Qt lighten it to near white).
+TEST(CommandIcons, DisabledImagesKeepDarkInk)
+{
+    for (auto buttons : {StandardToolbarButtons(), ViewToolbarButtons(), DrawToolbarButtons(), RetouchToolbarButtons()})
+        for (int id : buttons)
+        {
+            if (id == 0)
+                continue;
+            const QImage image = CommandIcon(id).pixmap(QSize(32, 32), QIcon::Disabled).toImage();
+            int darkest = 255;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    if (const QRgb pixel = image.pixel(x, y); qAlpha(pixel) > 160)
+                        darkest = std::min(darkest, qGray(pixel));
+            EXPECT_LE(darkest, 140) << id;
+        }
 }
 
 TEST_F(MainFrameTest, TheWindowMenuListsTheOpenWindows)
