@@ -15,6 +15,7 @@
 #include "app/InstanceBus.h"
 #include "app/MainFrame.h"
 #include "app/options/EditOptionsCommand.h"
+#include "app/fontinfo/FontInfoCommand.h"
 #include "app/RecentFileList.h"
 #include "app/ShellDocumentHost.h"
 #include "app/navigation/NavigationCommands.h"
@@ -410,6 +411,7 @@ void CKalmioApp::RegisterDocumentCommands(CKalmioDoc &document)
     RegisterFilterCommands(document, m_aFilters, *m_pMainWnd->MdiArea(), *m_pMainWnd);
     RegisterNavigationCommands(document, *this);
     RegisterEditOptionsCommand(document, *m_pMainWnd);
+    RegisterFontInfoCommand(document, *m_pMainWnd);
 }
 
 void CKalmioApp::OpenCharacterWindow(int record)

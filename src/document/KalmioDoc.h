@@ -7,6 +7,7 @@
 #include "document/TransformCommands.h"
 #include "document/batch/GlyphTransfer.h"
 #include "document/clipboard/ClipboardCommands.h"
+#include "document/fontinfo/FontInfo.h"
 #include "document/options/EditOptions.h"
 #include "document/tables/CmapTable.h"
 #include "document/tables/HeadTable.h"
@@ -457,6 +458,10 @@ public:
     int m_nSelectGaijiCodeDlgCodeKind = 0;
     bool m_bSaveRegBoundingBoxOffset = false;
     std::array<int32_t, 4> m_nBoundingBoxOffset{0, 0, 0, 0};          // left, right, top, bottom
+
+    // ---- Font names and metrics (fontinfo/FontInfo.cpp) ---------------------------------
+    // What the font information sheet starts from and what its OK stores.
+    CFontInfo FontInfo() { return CFontInfo(*this); }
 
     // ---- Edit options (options/EditOptions.cpp) ----------------------------------------
     // The options sheet's page fields: filled from the settings above before each run,

@@ -158,18 +158,7 @@ bool CKalmioDoc::OnNewDocument()
     DetectDisplayCodeKind();
 
     if (!batchCopying) {
-        uint16_t ascent = uint16_t(std::min(values.ascent, 0x7FFFu));
-        uint16_t descent = uint16_t(std::min(values.descent, 0x7FFFu));
-        m_OS2_tbl.usWinAscent = ascent;
-        m_OS2_tbl.sTypoAscender = int16_t(ascent);
-        m_OS2_tbl.usWinDescent = descent;
-        m_OS2_tbl.sTypoDescender = int16_t(-descent);
-        m_hhea_tbl.ascender = int16_t(ascent);
-        m_hhea_tbl.descender = int16_t(-descent);
-        m_vhea_tbl.vertTypoAscender = int16_t(ascent);
-        m_vhea_tbl.vertTypoDescender = int16_t(descent);
-        m_nAscent = ascent;
-        m_nDescent = descent;
+        FontInfo().SetMetrics(values.ascent, values.descent);
     } else {
         m_nAscent = m_OS2_tbl.usWinAscent;
         m_nDescent = m_OS2_tbl.usWinDescent;

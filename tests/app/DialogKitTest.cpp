@@ -10,6 +10,7 @@
 #include "app/SpinButtonCtrl.h"
 #include "app/StaticLink.h"
 
+#include "RecordingHelp.h"
 #include "ScriptedBoxes.h"
 
 #include <QAction>
@@ -67,19 +68,6 @@ public:
     CNumEdit *x, *count;
     QLineEdit *name;
     QPushButton *help;
-};
-
-class RecordingHelp : public CHelpService
-{
-public:
-    RecordingHelp() { previous = SetInstance(this); }
-    ~RecordingHelp() override { SetInstance(previous); }
-    void ShowTopic(uint32_t topic, QWidget *control) override { topics.emplace_back(topic, control); }
-    void ShowPage(int dialogId, QWidget *) override { pages.push_back(dialogId); }
-
-    std::vector<std::pair<uint32_t, QWidget *>> topics;
-    std::vector<int> pages;
-    CHelpService *previous;
 };
 
 } // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/fontinfo/FontFields.h"
 #include "document/DocumentHost.h"
 
 #include <QWizard>
@@ -8,12 +9,8 @@
 #include <optional>
 #include <vector>
 
-class CBitmapStatic;
 class CDataExchange;
-class CSpinButtonCtrl;
 class QAbstractButton;
-class QLabel;
-class QLineEdit;
 
 // What a new font's names fail on first: the message and the field it is about.
 struct NewFontNameFault {
@@ -52,15 +49,11 @@ protected:
     struct RadioChoice { int id; const char *text; int explanationId; };
     // The page's radio group, in group order; a click shows the choice's explanation.
     std::vector<QAbstractButton *> AddRadioGroup(std::initializer_list<RadioChoice> choices);
-    // Shows textId while the focus is in the edit.
-    void ExplainOnFocus(QWidget *edit, int textId);
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
+    CExplainedFields *m_pBody;
     QWidget *m_pFields;   // the page's own controls go here
 
 private:
-    QLabel *m_pExplanation;
-    CBitmapStatic *m_pPicture;
     bool m_bInitialised = false;
 };
 
@@ -95,8 +88,7 @@ public:
     unsigned m_nAscent = 0;
     unsigned m_nDescent = 0;
 private:
-    QLineEdit *m_pAscent;
-    QLineEdit *m_pDescent;
+    CFontMetricEdits m_edits;
 };
 
 class CNewFontNamePage : public CNewFontPage
@@ -111,7 +103,7 @@ public:
     std::string m_strFamilyJ, m_strFamilyE, m_strCopyrightJ, m_strCopyrightE, m_strVersion;
 private:
     const CNewFontKindPage &m_kindPage;
-    QLineEdit *m_pFamilyJ, *m_pFamilyE, *m_pCopyrightJ, *m_pCopyrightE, *m_pVersion;
+    CFontNameEdits m_edits;
 };
 
 // The wizard a new font starts from: font kind, width kind, ascent and descent, names.
