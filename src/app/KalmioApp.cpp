@@ -5,6 +5,7 @@
 
 #include "app/AboutDlg.h"
 #include "app/CommandIcons.h"
+#include "app/print/ViewPrinting.h"
 #include "app/CommandIds.h"
 #include "app/MessageBox.h"
 #include "app/DesktopIntegration.h"
@@ -265,6 +266,7 @@ void CKalmioApp::RegisterCommands()
     OnCommand(ID_FILE_OPEN, [this] { OnFileOpen(); },
               [this](CCmdUI &ui) { ui.Enable(m_pFontTemplate && m_pFontTemplate->CanOpen()); });
     OnCommand(ID_QUIT_ALL, [this] { CloseAllInstances(); });
+    OnCommand(ID_FILE_PRINT_SETUP, [this] { RunPrintSetup(m_pMainWnd); });
     OnCommand(ID_APP_EXIT, [this] {
         if (m_pMainWnd)
             m_pMainWnd->close();

@@ -23,7 +23,9 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMimeData>
+#include <QPageSetupDialog>
 #include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QPrintPreviewWidget>
 #include <QTest>
 #include <QTimer>
@@ -214,4 +216,25 @@ TEST_F(ToolBars, APrintedPageHasTheOutlineWhereTheMappingPutsIt)
     ASSERT_TRUE(app.MainFrame()->Router()->Update(cmd::ID_FILE_PRINT_PREVIEW).m_bEnabled);
     app.MainFrame()->Router()->Execute(cmd::ID_FILE_PRINT_PREVIEW);
     EXPECT_EQ(pages, 1);
+}
+
+TEST_F(ToolBars, PrinterSetupEditsTheProgramsPrinterOrSaysThereIsNone)
+{
+    ASSERT_TRUE(app.MainFrame()->Router()->Update(cmd::ID_FILE_PRINT_SETUP).m_bEnabled);
+    if (ProgramPrinter().outputFormat() != QPrinter::NativeFormat)
+    {
+        ScriptedBoxes boxes;
+        app.MainFrame()->Router()->Execute(cmd::ID_FILE_PRINT_SETUP);
+        EXPECT_EQ(boxes.Texts(), std::vector<QString>{QString::fromUtf8("ﾌﾟﾘﾝﾀがｲﾝｽﾄｰﾙされていません。")});
+        return;
+    }
+    QPageSetupDialog *setup = nullptr;
+    QTimer::singleShot(0, [&setup] {
+        setup = qobject_cast<QPageSetupDialog *>(QApplication::activeModalWidget());
+        if (setup)
+            setup->reject();
+    });
+    app.MainFrame()->Router()->Execute(cmd::ID_FILE_PRINT_SETUP);
+    ASSERT_NE(setup, nullptr);
+    EXPECT_EQ(setup->printer(), &ProgramPrinter());
 }

@@ -1,10 +1,12 @@
 #include "app/print/ViewPrinting.h"
 
 #include "app/CommandIds.h"
+#include "app/MessageBox.h"
 #include "views/ChildFrame.h"
 #include "views/KalmioView.h"
 #include "views/OutlinePainter.h"
 
+#include <QPageSetupDialog>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -30,6 +32,24 @@ bool PrintOutlineView(const CKalmioView &view, QPaintDevice &page)
     return painter.end();
 }
 
+QPrinter &ProgramPrinter()
+{
+    static QPrinter printer;
+    return printer;
+}
+
+void RunPrintSetup(QWidget *parent)
+{
+    // Qt's page setup works only on a real printer; without one the print dialog still
+    // prints to a PDF file, with its paper and orientation under its options.
+    if (ProgramPrinter().outputFormat() != QPrinter::NativeFormat)
+    {
+        KalmioMessageBox(QString::fromUtf8("ﾌﾟﾘﾝﾀがｲﾝｽﾄｰﾙされていません。"), MB_OK | MB_ICONEXCLAMATION, parent);
+        return;
+    }
+    QPageSetupDialog(&ProgramPrinter(), parent).exec();
+}
+
 namespace {
 
 void PrintWithDialog(CChildFrame &frame, QPrinter &printer)
@@ -44,20 +64,16 @@ void PrintWithDialog(CChildFrame &frame, QPrinter &printer)
 void RegisterPrintCommands(CChildFrame &frame)
 {
     auto shown = [&frame](CCmdUI &ui) { ui.Enable(frame.EditView()->Record() != nullptr); };
-    frame.OnCommand(cmd::ID_FILE_PRINT, [&frame] {
-        QPrinter printer;
-        PrintWithDialog(frame, printer);
-    }, shown);
+    frame.OnCommand(cmd::ID_FILE_PRINT, [&frame] { PrintWithDialog(frame, ProgramPrinter()); }, shown);
     frame.OnCommand(cmd::ID_FILE_PRINT_DIRECT, [&frame] {
-        QPrinter printer;
+        QPrinter &printer = ProgramPrinter();
         if (QPrinterInfo::defaultPrinter().isNull())
             PrintWithDialog(frame, printer);
         else
             PrintOutlineView(*frame.EditView(), printer);
     }, shown);
     frame.OnCommand(cmd::ID_FILE_PRINT_PREVIEW, [&frame] {
-        QPrinter printer;
-        QPrintPreviewDialog preview(&printer, &frame);
+        QPrintPreviewDialog preview(&ProgramPrinter(), &frame);
         QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &frame,
                          [&frame](QPrinter *page) { PrintOutlineView(*frame.EditView(), *page); });
         preview.exec();

@@ -3,6 +3,15 @@
 class CChildFrame;
 class CKalmioView;
 class QPaintDevice;
+class QPrinter;
+class QWidget;
+
+// The one printer of the program: printer setup changes its settings (paper, orientation,
+// margins) and every later print and preview of the session uses them.
+QPrinter &ProgramPrinter();
+
+// Printer setup (File menu): the page setup dialog over the program's printer.
+void RunPrintSetup(QWidget *parent);
 
 // Print (Ctrl+P, with the print dialog), print without the dialog (to the default
 // printer; the dialog when there is none) and print preview of a character window.
