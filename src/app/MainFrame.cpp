@@ -17,6 +17,7 @@
 #include "app/ProgressStatusBar.h"
 #include "app/ToolbarCustomizeDlg.h"
 #include "app/chartable/CharListCommand.h"
+#include "app/macro/MacroCommands.h"
 #include "app/options/EditOptionsCommand.h"
 #include "app/toolbars/DrawToolBar.h"
 #include "app/toolbars/ZoomToolBar.h"
@@ -293,6 +294,7 @@ void CMainFrame::RegisterCommands()
         [this](CCmdUI &ui) { ui.SetCheck(m_wndStatusBar && m_wndStatusBar->isVisible()); });
 
     RegisterCharListCommand(*this);
+    RegisterMacroCommands(*this, {});
     OnCommand(ID_CUSTOMIZE_TOOLBAR, [this] { OnCustomizeToolbar(); });
     OnCommand(ID_FONTS_FOLDER, [this] { OnFontsFolder(); });
     OnCommand(ID_CREATE_GAIJI, [this] { OnCreateGaiji(); });
