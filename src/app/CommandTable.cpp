@@ -255,6 +255,11 @@ const MenuDef kDocMenu[] = {
     {"ｳｨﾝﾄﾞｳ(&W)", kDocWindow},
     {"ﾍﾙﾌﾟ(&H)", kHelp},
 };
+// Menu 153: while a batch copy runs, the program can only be left.
+constexpr MenuItemDef kCopyingFile[] = {{ID_APP_EXIT, nullptr}};
+const MenuDef kCopyingMenu[] = {
+    {"ﾌｧｲﾙ(&F)", kCopyingFile},
+};
 const MenuDef kSubMenus[] = {
     {"輪郭の修整(&M)", kRetouch},
 };
@@ -319,6 +324,7 @@ QKeySequence CommandShortcut(int id)
 
 std::span<const MenuDef> MainMenuBar() { return kMainMenu; }
 std::span<const MenuDef> FontDocumentMenuBar() { return kDocMenu; }
+std::span<const MenuDef> BatchCopyingMenuBar() { return kCopyingMenu; }
 std::span<const MenuDef> SubMenus() { return kSubMenus; }
 
 std::span<const int> StandardToolbarButtons() { return kStandardButtons; }

@@ -44,7 +44,12 @@ void OnFilterSettings(CKalmioDoc &document, const std::vector<CFilterInfo> &filt
     const int choice = dlg.m_nSelectedIndex;
     const CFilterInfo &chosen = choice >= 0 && size_t(choice) < withSettings.size() ? *withSettings[size_t(choice)]
                                                                                      : filters.front();
-    CDynamicLibrary plugin(chosen.m_strPath.toStdString());
+    ShowFilterSettingsDialog(chosen.m_strPath, window);
+}
+
+void ShowFilterSettingsDialog(const QString &libraryPath, QWidget &window)
+{
+    CDynamicLibrary plugin(libraryPath.toStdString());
     if (auto setEnvironment = plugin.GetFunction<std::remove_pointer_t<FLT_SetEnvironmentProc>>("FLT_SetEnvironment"))
         setEnvironment(&window);
 }

@@ -2,6 +2,8 @@
 
 #include "app/FilterInfo.h"
 
+#include <QString>
+
 #include <vector>
 
 class CKalmioDoc;
@@ -19,3 +21,7 @@ void RegisterFilterCommands(CKalmioDoc &document, const std::vector<CFilterInfo>
 // The settings command: the choice among the filters that have a settings dialog
 // (preselecting the document's last choice), then the plug-in's own dialog.
 void OnFilterSettings(CKalmioDoc &document, const std::vector<CFilterInfo> &filters, QWidget &window);
+
+// The plug-in's own settings dialog over window; nothing when the library does not load
+// or has no settings.
+void ShowFilterSettingsDialog(const QString &libraryPath, QWidget &window);

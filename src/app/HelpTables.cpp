@@ -17,6 +17,7 @@ constexpr HelpIdPair kBatchCopyDlg[] = {
     {1100, 916},  {2001, 917},  {1011, 918},  {1012, 919},  {1008, 920},  {1009, 921},  {1013, 922},
     {1010, 923},  {1005, 924},  {1006, 925},  {1007, 926},  {57670, 101}, {1135, kNoHelp},
     {1136, kNoHelp}, {1137, kNoHelp}, {1138, kNoHelp}, {1139, kNoHelp}, {1140, kNoHelp}};
+constexpr HelpIdPair kInstalledFontDlg[] = {{1044, 801}, {1062, 804}, {1063, 805}};
 constexpr HelpIdPair kAddPointDlg[] = {{1066, 1001}, {1067, 1002}, {1068, 1003}, {1069, 1004},
                                        {1070, 1005}, {57670, 101}, {1135, kNoHelp}, {1136, kNoHelp}};
 constexpr HelpIdPair kNumInputDlg[] = {{1068, 1101}, {1069, 1102}, {57670, 101}, {1135, kNoHelp}};
@@ -70,6 +71,7 @@ constexpr HelpTable kTables[] = {
     {"CSetHmtxPage", 148, kSetHmtxPage},
     {"CSetVmtxPage", 226, kSetVmtxPage},
     {"CBatchCopyDlg", 102, kBatchCopyDlg},
+    {"CInstalledFontDlg", 168, kInstalledFontDlg},
     {"CAddPointDlg", 193, kAddPointDlg},
     {"CNumInputDlg", 195, kNumInputDlg},
     {"CCharSpecifyDlg", 130, kCharSpecifyDlg},

@@ -13,6 +13,7 @@
 #include "app/FontWindowEditing.h"
 #include "app/GlyphCsvCommands.h"
 #include "app/FontDocumentViewSource.h"
+#include "app/InstalledFontDlg.h"
 #include "app/InstanceBus.h"
 #include "app/MainFrame.h"
 #include "app/options/EditOptionsCommand.h"
@@ -265,6 +266,8 @@ void CKalmioApp::RegisterCommands()
               [this](CCmdUI &ui) { ui.Enable(m_pFontTemplate && m_pFontTemplate->CanCreate()); });
     OnCommand(ID_FILE_OPEN, [this] { OnFileOpen(); },
               [this](CCmdUI &ui) { ui.Enable(m_pFontTemplate && m_pFontTemplate->CanOpen()); });
+    OnCommand(ID_OPEN_INSTALLED, [this] { OnOpenInstalled(); },
+              [this](CCmdUI &ui) { ui.Enable(m_pFontTemplate && m_pFontTemplate->CanOpen()); });
     OnCommand(ID_QUIT_ALL, [this] { CloseAllInstances(); });
     OnCommand(ID_FILE_PRINT_SETUP, [this] { RunPrintSetup(m_pMainWnd); });
     OnCommand(ID_APP_EXIT, [this] {
@@ -318,6 +321,12 @@ void CKalmioApp::OnFileOpen()
     const QString path = QFileDialog::getOpenFileName(m_pMainWnd, QString::fromUtf8("開く"), DialogFolder(), filter);
     if (!path.isEmpty())
         OpenFontFile(path);
+}
+
+void CKalmioApp::OnOpenInstalled()
+{
+    if (const std::optional<QString> path = ChooseInstalledFont(m_pMainWnd, &m_settings))
+        OpenFontFile(*path);
 }
 
 void CKalmioApp::OpenFontFile(const QString &path)

@@ -62,6 +62,7 @@ public:
     void OnAppAbout();
     void OnFileNew();
     void OnFileOpen();
+    void OnOpenInstalled();
     void CloseAllInstances();
     // Used by automation: opens a file through the font template.
     void OpenFontFile(const QString &path);

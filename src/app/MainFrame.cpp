@@ -53,6 +53,22 @@ namespace {
 
 bool g_quitPosted = false;
 
+// While a batch copy runs, every command but Exit is shut: the copy owns the documents
+// and the files, and Exit becomes a request to stop.
+class CBatchCopyGate : public CCommandTarget
+{
+public:
+    bool ExecuteCommand(int id) override { return id != ID_APP_EXIT; }
+    bool HasCommandHandler(int id) const override { return id != ID_APP_EXIT; }
+    bool UpdateCommand(CCmdUI &ui) override
+    {
+        if (ui.m_nID == ID_APP_EXIT)
+            return false;
+        ui.Enable(false);
+        return true;
+    }
+};
+
 const QString kSettings = QStringLiteral("Settings");
 const QString kFrameWindow = QStringLiteral("FrameWindow");
 const QString kToolBarValue = QStringLiteral("Tool Bar");
@@ -91,7 +107,10 @@ CMainFrame::~CMainFrame()
 
 std::vector<CCommandTarget *> CMainFrame::CommandChain()
 {
+    static CBatchCopyGate gate;
     std::vector<CCommandTarget *> chain;
+    if (m_bBatchCopying)
+        chain.push_back(&gate);
     if (QMdiSubWindow *child = m_pMdiArea->activeSubWindow())
         if (auto *routed = dynamic_cast<CRoutedChildFrame *>(child->widget()))
             chain = routed->RoutingTargets();
@@ -188,12 +207,34 @@ void CMainFrame::ShowMenuOfActiveChild()
     // A font document window brings the document's menus; the main window's own menus
     // stand while no document window is active.
     const bool document = m_pMdiArea->activeSubWindow() != nullptr;
-    if (document == m_bShowingDocumentMenu)
+    if (m_bBatchCopying || document == m_bShowingDocumentMenu)
         return;
     m_bShowingDocumentMenu = document;
     m_pRouter->BuildMenuBar(menuBar(), document ? FontDocumentMenuBar() : MainMenuBar());
     AppendUserToolItems();
     AttachWindowList();
+}
+
+void CMainFrame::SetBatchCopying(bool copying)
+{
+    if (copying == m_bBatchCopying)
+        return;
+    m_bBatchCopying = copying;
+    if (copying)
+    {
+        m_bToolBarHiddenForCopy = m_wndToolBar->isVisible();
+        m_wndToolBar->hide();
+        m_pRouter->BuildMenuBar(menuBar(), BatchCopyingMenuBar());
+    }
+    else
+    {
+        if (m_bToolBarHiddenForCopy)
+            m_wndToolBar->show();
+        m_bToolBarHiddenForCopy = false;
+        m_bShowingDocumentMenu = !m_pMdiArea->activeSubWindow();
+        ShowMenuOfActiveChild();
+    }
+    m_pRouter->UpdateToolBars();
 }
 
 void CMainFrame::AttachWindowList()
@@ -355,7 +396,9 @@ void CMainFrame::PostMessage(FrameMessage message, int wParam)
 
 void CMainFrame::OnCancelBatchCopy()
 {
-    m_nCopyStopRequest = 1;
+    // A cancel never takes back a request to quit once the copy has stopped.
+    if (m_nCopyStopRequest == 0)
+        m_nCopyStopRequest = 1;
 }
 
 void CMainFrame::OnBitmapImportDone()

@@ -87,6 +87,10 @@ public:
 
     bool OnQueryEndSession();
 
+    // A batch copy begins or ends: while it runs the menu holds only Exit, the standard
+    // toolbar is hidden and every other command is disabled.
+    void SetBatchCopying(bool copying);
+
     // Create gaiji (32948), and the gaiji file linked to a face opened in gaiji mode
     // (0 being opened, 1 the face has no link, 2 no face).
     void OnCreateGaiji();
@@ -163,4 +167,5 @@ private:
     CCommandRouter *m_pRouter;
     QMdiArea *m_pMdiArea;
     bool m_bShowingDocumentMenu = false;
+    bool m_bToolBarHiddenForCopy = false;
 };

@@ -3,6 +3,7 @@
 // fail in the file layer.
 #include "app/CommandIds.h"
 #include "app/CommandRouter.h"
+#include "app/InstalledFontDlg.h"
 #include "app/KalmioApp.h"
 #include "app/MainFrame.h"
 #include "app/MessageBox.h"
@@ -120,6 +121,20 @@ protected:
 };
 
 } // namespace
+
+TEST_F(FileCommands, OpenInstalledOpensTheChosenFontsFile)
+{
+    const InstalledFontChooser before = SetInstalledFontChooser([](QWidget *) -> std::optional<QString> { return std::nullopt; });
+    EXPECT_TRUE(Ui(ID_OPEN_INSTALLED).m_bEnabled);
+    Send(ID_OPEN_INSTALLED);  // cancelled: nothing opens
+    EXPECT_EQ(app.FontDocument(), nullptr);
+    SetInstalledFontChooser([this](QWidget *) -> std::optional<QString> { return QString::fromStdString(fontPath); });
+    Send(ID_OPEN_INSTALLED);
+    QApplication::processEvents();
+    ASSERT_NE(app.FontDocument(), nullptr);
+    EXPECT_EQ(app.FontDocument()->m_strFontPath, fontPath);
+    SetInstalledFontChooser(before);
+}
 
 TEST_F(FileCommands, SaveWritesInPlaceAndTheTitleLosesItsMark)
 {

@@ -234,6 +234,36 @@ TEST_F(MainFrameTest, ClosingIsRefusedWhileAMacroOrABatchCopyRuns)
     EXPECT_TRUE(frame->OnQueryEndSession());
 }
 
+TEST_F(MainFrameTest, WhileABatchCopyRunsOnlyExitIsOpen)
+{
+    int ran = 0;
+    app.OnCommand(ID_APP_ABOUT, [&] { ++ran; });
+    frame->SetBatchCopying(true);
+    ASSERT_EQ(MenuBarActions(frame->menuBar()).size(), 1);
+    EXPECT_EQ(CCommandRouter::CommandId(MenuBarActions(frame->menuBar()).front()), ID_APP_EXIT);
+    EXPECT_FALSE(frame->m_wndToolBar->isVisible());
+    for (int id : MenuCommandIds())
+    {
+        EXPECT_EQ(frame->Router()->Update(id).m_bEnabled, id == ID_APP_EXIT) << id;
+    }
+    // A command that reaches the frame some other way (a posted one) does nothing.
+    EXPECT_TRUE(frame->SendCommand(ID_APP_ABOUT));
+    EXPECT_EQ(ran, 0);
+
+    frame->SetBatchCopying(false);
+    EXPECT_TRUE(frame->m_wndToolBar->isVisible());
+    EXPECT_GT(MenuBarActions(frame->menuBar()).size(), 5);
+    EXPECT_TRUE(frame->Router()->Update(ID_APP_ABOUT).m_bEnabled);
+    frame->SendCommand(ID_APP_ABOUT);
+    EXPECT_EQ(ran, 1);
+
+    // A toolbar the user had hidden stays hidden.
+    frame->m_wndToolBar->hide();
+    frame->SetBatchCopying(true);
+    frame->SetBatchCopying(false);
+    EXPECT_FALSE(frame->m_wndToolBar->isVisible());
+}
+
 TEST_F(MainFrameTest, ClosingSavesThePlacementThatTheNextStartRestores)
 {
     frame->setGeometry(40, 50, 700, 500);

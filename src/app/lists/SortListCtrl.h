@@ -2,6 +2,7 @@
 
 #include <QAbstractTableModel>
 #include <QHeaderView>
+#include <QIcon>
 #include <QStringList>
 
 #include <algorithm>
@@ -49,6 +50,8 @@ public:
         endResetModel();
     }
     int GetItemCount() const { return int(m_aItems.size()); }
+    // The small image every item shows before its first column's text.
+    void SetItemIcon(QIcon icon) { m_itemIcon = std::move(icon); }
     const Item &GetItem(int row) const { return m_aItems[size_t(row)]; }
     void SetItem(int row, Item item)
     {
@@ -102,7 +105,11 @@ public:
     }
     QVariant data(const QModelIndex &index, int role) const override
     {
-        if (role != Qt::DisplayRole || !index.isValid() || index.row() >= int(m_aItems.size()))
+        if (!index.isValid() || index.row() >= int(m_aItems.size()))
+            return {};
+        if (role == Qt::DecorationRole && index.column() == 0 && !m_itemIcon.isNull())
+            return m_itemIcon;
+        if (role != Qt::DisplayRole)
             return {};
         return GetItemText(m_aItems[size_t(index.row())], index.column());
     }
@@ -119,6 +126,7 @@ protected:
 private:
     QStringList m_aColumnTitles;
     std::vector<Item> m_aItems;
+    QIcon m_itemIcon;
 };
 
 // A list of string pairs in two columns; every click on a column header reverses that
