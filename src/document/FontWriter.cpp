@@ -227,6 +227,15 @@ bool CKalmioDoc::RewriteGlyph(GlyphRewrites &rewrites, const CGlyphEditState &re
     }
 }
 
+CKalmioDoc::GlyphRewrites CKalmioDoc::NoGlyphRewrites() const
+{
+    GlyphRewrites rewrites;
+    rewrites.data.resize(m_maxp_tbl.numGlyphs);
+    rewrites.rewritten.assign(m_maxp_tbl.numGlyphs, false);
+    rewrites.first = m_maxp_tbl.numGlyphs;
+    return rewrites;
+}
+
 std::vector<uint64_t> CKalmioDoc::PlanGlyf(const GlyphRewrites &rewrites) const
 {
     const size_t n = m_maxp_tbl.numGlyphs;
@@ -325,27 +334,29 @@ bool CKalmioDoc::NameStringsFit() const
     return uint64_t(6) + 12 * m_name_tbl.records.size() <= storage;
 }
 
+bool CKalmioDoc::OutlineFitsGlyphFormat(std::vector<COutlinePoint> points)
+{
+    ClearSkipMarks(points);
+    // Point numbers are 16-bit, and so is the step from one point to the next.
+    if (MarkOpenContours(points) > 0xFFFF)
+        return false;
+    int32_t x = 0, y = 0;
+    for (const COutlinePoint &p : points) {
+        if (Skipped(p))
+            continue;
+        if (std::abs(p.x - x) > 0x7FFF || std::abs(p.y - y) > 0x7FFF)
+            return false;
+        x = p.x;
+        y = p.y;
+    }
+    return true;
+}
+
 bool CKalmioDoc::OutlinesFitTheGlyphFormat()
 {
-    auto fits = [](std::vector<COutlinePoint> points) {
-        ClearSkipMarks(points);
-        // Point numbers are 16-bit, and so is the step from one point to the next.
-        if (MarkOpenContours(points) > 0xFFFF)
-            return false;
-        int32_t x = 0, y = 0;
-        for (const COutlinePoint &p : points) {
-            if (Skipped(p))
-                continue;
-            if (std::abs(p.x - x) > 0x7FFF || std::abs(p.y - y) > 0x7FFF)
-                return false;
-            x = p.x;
-            y = p.y;
-        }
-        return true;
-    };
     for (const CGlyphEditState &record : m_aEditRecord) {
         const CCharData &c = record.m_charData;
-        if (!c.m_bChanged || fits(c.m_aPoints))
+        if (!c.m_bChanged || OutlineFitsGlyphFormat(c.m_aPoints))
             continue;
         // The font is the program's own: the message names the character that cannot be written.
         Host().ShowMessage(Format(kOutlineTooLargeMessage, CodeToSjis(c.m_wCode, c.m_nCodeKind, m_nFontKind),
@@ -699,10 +710,7 @@ bool CKalmioDoc::WriteFontImage(CByteFile &image)
     Host().ShowStatusProgress(PROGRESS_POSITION, 10);
 
     // Every changed glyph encoded, vertical records first; nothing is written yet.
-    GlyphRewrites rewrites;
-    rewrites.data.resize(m_maxp_tbl.numGlyphs);
-    rewrites.rewritten.assign(m_maxp_tbl.numGlyphs, false);
-    rewrites.first = m_maxp_tbl.numGlyphs;
+    GlyphRewrites rewrites = NoGlyphRewrites();
     const bool verticalMetrics = HasTable(TBL_VHEA) && HasTable(TBL_VMTX) && !m_aLongVerMetric.empty();
     const int total = int(std::count_if(m_aEditRecord.begin(), m_aEditRecord.end(),
                                         [](const auto &r) { return r.m_charData.m_bChanged; }));
@@ -762,6 +770,17 @@ bool CKalmioDoc::WriteFontImage(CByteFile &image)
         }
         progress("横書き文字残り%d");
     }
+    bool first = true;
+    return WriteGlyphsAndTables(image, rewrites, true, [&](int position) {
+        Host().ShowStatusProgress(PROGRESS_POSITION, position,
+                                  first ? std::optional<std::string>(kSavingText) : std::nullopt);
+        first = false;
+    });
+}
+
+bool CKalmioDoc::WriteGlyphsAndTables(CByteFile &image, const GlyphRewrites &rewrites, bool writeNames,
+                                      const std::function<void(int)> &progress)
+{
     const std::vector<uint64_t> newOffsets = PlanGlyf(rewrites);
     const uint64_t limit = m_head_tbl.indexToLocFormat == 0 ? kShortLocaLimit : 0xFFFFFFFFu;
     if (newOffsets.back() > limit) {
@@ -770,31 +789,67 @@ bool CKalmioDoc::WriteFontImage(CByteFile &image)
     }
 
     // From here on the image is written.
-    WriteName(image);
+    if (writeNames)
+        WriteName(image);
     ApplyGlyphRewrites(image, rewrites, newOffsets);
     WriteLoca(image);
-    Host().ShowStatusProgress(PROGRESS_POSITION, 55, kSavingText);
+    progress(55);
     TABLE_RECORD *glyf = m_table_dir.Find(TBL_GLYF);
     glyf->length = uint32_t(image.GetLength() - glyf->offset);
     RecalcFontMetrics(image);
-    Host().ShowStatusProgress(PROGRESS_POSITION, 60);
+    progress(60);
     WriteMaxp(image);
-    Host().ShowStatusProgress(PROGRESS_POSITION, 65);
+    progress(65);
     WriteHhea(image);
-    Host().ShowStatusProgress(PROGRESS_POSITION, 75);
+    progress(75);
     WriteVhea(image);
-    Host().ShowStatusProgress(PROGRESS_POSITION, 80);
+    progress(80);
     WriteHead(image);
-    Host().ShowStatusProgress(PROGRESS_POSITION, 85);
+    progress(85);
     WriteHmtx(image);
-    Host().ShowStatusProgress(PROGRESS_POSITION, 90);
+    progress(90);
     WriteVmtx(image);
-    Host().ShowStatusProgress(PROGRESS_POSITION, 95);
+    progress(95);
     if (m_nFontKind != FONT_SYMBOL)
         m_OS2_tbl.xAvgCharWidth = CalcAvgCharWidth();
     WriteOS2(image);
-    Host().ShowStatusProgress(PROGRESS_POSITION, 98);
+    progress(98);
     FinishFontChecksums(image);
-    Host().ShowStatusProgress(PROGRESS_POSITION, 100);
+    progress(100);
     return true;
+}
+
+// ---- Many glyphs of a font that is never shown --------------------------------------------
+
+bool CKalmioDoc::BeginGlyphRewrites(CByteFile &image)
+{
+    m_pendingRewrites.reset();
+    if (!HasTable(TBL_GLYF) || !CheckTableBounds(image) || !CheckWriterLayout(image) || !NameStringsFit()) {
+        Host().ShowMessage(kNotSavableMessage);
+        return false;
+    }
+    m_pendingRewrites = NoGlyphRewrites();
+    return true;
+}
+
+bool CKalmioDoc::RewriteGlyph(const CGlyphEditState &record, bool vertical, int xShift, GlyphBox &box)
+{
+    const CCharData &c = record.m_charData;
+    const uint16_t glyph = GetGlyphIndex(c.m_wCode, c.m_nCodeKind, vertical);
+    box = {};
+    if (!m_pendingRewrites || glyph == 0 || glyph >= m_pendingRewrites->data.size())
+        return false;
+    if (!OutlineFitsGlyphFormat(c.m_aPoints)) {
+        Host().ShowMessage(Format(kOutlineTooLargeMessage, CodeToSjis(c.m_wCode, c.m_nCodeKind, m_nFontKind),
+                                  CodeToUnicode(c.m_wCode, c.m_nCodeKind, m_nFontKind)));
+        return false;
+    }
+    return RewriteGlyph(*m_pendingRewrites, record, glyph, xShift, box);
+}
+
+bool CKalmioDoc::WriteFontTables(CByteFile &image, bool writeNames)
+{
+    GlyphRewrites rewrites = m_pendingRewrites ? std::move(*m_pendingRewrites) : NoGlyphRewrites();
+    m_pendingRewrites.reset();
+    return WriteGlyphsAndTables(image, rewrites, writeNames, [](int) {});
 }

@@ -33,6 +33,8 @@
 #include <vector>
 
 class IDocumentHost;
+class CGlyphFilter;
+enum class FilterStatus;
 
 // The header of a glyph in glyf.
 struct GLYPH_HEADER {
@@ -199,11 +201,27 @@ public:
     int16_t GetTopSideBearing(uint16_t glyph) const;
     void SetTopSideBearing(uint16_t glyph, int16_t tsb);
 
-    // ---- Batch copy (batch/GlyphTransfer.h) -------------------------------------------
+    // ---- Batch copy (batch/KalmioDocBatch.cpp, batch/GlyphTransfer.h) ----------------
+    // Reads every table of a font file (the member chosen, else asked for, of a
+    // collection) without a glyph, progress or the checks of opening for editing, so that
+    // any TrueType font with a format 4 or 2 map can be copied from (a (3, 10) one too).
+    // False with the message shown for a file that is not a TrueType font or is damaged,
+    // silently when the member choice was cancelled. A collection is never savable.
+    bool ReadFontTables(CByteFile &file, std::optional<int> member = std::nullopt);
     void SetWorkGlyph(uint16_t code, int codeKind, bool vertical);
     std::optional<CGlyphTransfer> MakeGlyphTransfer(uint16_t advanceWidth, uint16_t advanceHeight,
                                                     int16_t topSideBearing) const;
     void ApplyGlyphTransfer(const std::optional<CGlyphTransfer> &transfer, bool emWidth);
+    // Runs a loaded and begun filter over record 0; with vertical metrics the top side
+    // bearing follows the outline's top. A failure shows the plug-in's text (or
+    // kFilterFailedMessage); a refused output leaves the outline as it was.
+    FilterStatus ApplyFilterToWorkGlyph(CGlyphFilter &filter);
+    // The source's whole name table, when its strings fit the room of this font's; false
+    // (names unchanged) when they do not.
+    bool CopyNameTable(const CKalmioDoc &source);
+    // A malformed glyph reads as an empty outline without the damage message (a batch
+    // copy counts them instead).
+    bool m_bQuietGlyphDamage = false;
 
     // ---- Table model ------------------------------------------------------------------
     TTC_HEADER m_ttc_header;
@@ -294,6 +312,18 @@ public:
     bool WriteFont(CByteFile &image);
     void RevertFontWrite();
 
+    // Rewriting many glyphs of a font read by ReadFontTables (a batch copy). Begin runs the
+    // writer's layout and room checks on image (refused with kNotSavableMessage); each
+    // RewriteGlyph encodes record's outline as the glyph of its character (of its vertical
+    // form when vertical) moved by xShift, box getting what it holds, and only collects
+    // it (false with its message when the outline does not fit the glyph format or memory
+    // runs out); WriteFontTables writes the collected glyphs, the name table when
+    // writeNames, and every derived table value and checksum into image (false with
+    // kNotSavableMessage when the glyphs outgrow a short loca; nothing is written then).
+    bool BeginGlyphRewrites(CByteFile &image);
+    bool RewriteGlyph(const CGlyphEditState &record, bool vertical, int xShift, GlyphBox &box);
+    bool WriteFontTables(CByteFile &image, bool writeNames);
+
     // The glyph data of an outline (contours that are not closed left out, with its glyph
     // program, padded to 4 bytes; empty without contours) moved by xShift in x, and the
     // box of what it holds. The record keeps its points.
@@ -320,6 +350,8 @@ public:
     void FinishFontChecksums(CByteFile &image);
     // The notice about an outline beyond m_nPointLimit; its check sets m_bNoBoundsWarning.
     void WarnGlyphBounds(const CGlyphEditState &record, bool vertical, const GlyphBox &box);
+    // The notice when the outline's box leaves m_nPointLimit, unless it was turned off.
+    void CheckGlyphBounds(const CGlyphEditState &record, bool vertical, const GlyphBox &box);
 
     std::vector<uint8_t> m_aInstruction;            // the glyph program made last
     int m_nPointLimit[4] = {-1024, 4096, -1024, 2048};  // x min, x max, y min, y max
@@ -483,6 +515,9 @@ protected:
 private:
     // Reading (KalmioDocReader.cpp).
     bool ReadFontFile(CByteFile &file);
+    // The directory of the font (or chosen member); false, with the damage message or
+    // refusal shown, when it reaches past the file or the font has no TrueType outlines.
+    bool ReadTrueTypeDirectory(CByteFile &file, const std::string &refusal);
     bool ChooseCollectionMember(CByteFile &file);
     bool ReadMemberNames(CByteFile &file, int member);
     bool FinishRead(CByteFile &file);
@@ -538,9 +573,9 @@ private:
     bool OutlinesFitTheGlyphFormat();  // shows which character does not fit
     void NoticeOpenContours();          // names the characters whose open contours are left out
     bool CheckGaijiRange();
-    void CheckGlyphBounds(const CGlyphEditState &record, bool vertical, const GlyphBox &box);
     bool RewriteGlyph(GlyphRewrites &rewrites, const CGlyphEditState &record, uint16_t glyph,
                       int xShift, GlyphBox &box);
+    GlyphRewrites NoGlyphRewrites() const;
     std::vector<uint64_t> PlanGlyf(const GlyphRewrites &rewrites) const;
     void ApplyGlyphRewrites(CByteFile &image, const GlyphRewrites &rewrites,
                             const std::vector<uint64_t> &newOffsets);
@@ -549,6 +584,10 @@ private:
 
     CHintGenerator m_hintGenerator;
     std::optional<SavedTableModel> m_savedTableModel;   // the model before the last save
+    std::optional<GlyphRewrites> m_pendingRewrites;     // collected by RewriteGlyph for WriteFontTables
+    bool WriteGlyphsAndTables(CByteFile &image, const GlyphRewrites &rewrites, bool writeNames,
+                              const std::function<void(int)> &progress);
+    static bool OutlineFitsGlyphFormat(std::vector<COutlinePoint> points);
 
     void ReadSettings();
     bool StartInstanceInstead(const std::string &argument);

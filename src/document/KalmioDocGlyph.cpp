@@ -238,7 +238,8 @@ bool CKalmioDoc::ReadGlyphData(CGlyphEditState &record, uint16_t glyph, CByteFil
 bool CKalmioDoc::ReportMalformedGlyph(CGlyphEditState &record)
 {
     record.m_charData.m_aPoints.clear();
-    m_host.ShowMessage(kDamagedFontMessage);
+    if (!m_bQuietGlyphDamage)
+        m_host.ShowMessage(kDamagedFontMessage);
     return false;
 }
 

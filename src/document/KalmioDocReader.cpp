@@ -495,14 +495,8 @@ bool CKalmioDoc::ReadFont(CByteFile &file)
     }
 }
 
-bool CKalmioDoc::ReadFontFile(CByteFile &file)
+bool CKalmioDoc::ReadTrueTypeDirectory(CByteFile &file, const std::string &refusal)
 {
-    if (m_bCollection) {
-        m_bSavable = false;
-        ReadTtcHeader(file);
-        if (!ChooseCollectionMember(file))
-            return false;
-    }
     ReadOffsetTable(file);
     ReadTableDirectory(file);
     if (!CheckTableBounds(file)) {
@@ -511,9 +505,22 @@ bool CKalmioDoc::ReadFontFile(CByteFile &file)
     }
     // Only TrueType outlines: a CFF member of a collection passes the sniff.
     if (m_offset_tbl.sfntVersion != 0x00010000 || !HasTable(TBL_GLYF) || !HasTable(TBL_LOCA)) {
-        m_host.ShowMessage(kNotTrueTypeMessage);
+        m_host.ShowMessage(refusal);
         return false;
     }
+    return true;
+}
+
+bool CKalmioDoc::ReadFontFile(CByteFile &file)
+{
+    if (m_bCollection) {
+        m_bSavable = false;
+        ReadTtcHeader(file);
+        if (!ChooseCollectionMember(file))
+            return false;
+    }
+    if (!ReadTrueTypeDirectory(file, kNotTrueTypeMessage))
+        return false;
     if (m_host.IsGaijiMode() && m_offset_tbl.numTables != kOwnGaijiTableCount)
         m_bSavable = false;
 

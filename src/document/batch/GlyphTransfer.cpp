@@ -4,11 +4,6 @@
 
 namespace {
 
-bool HasVerticalMetrics(const CKalmioDoc &doc)
-{
-    return doc.HasTable(TBL_VHEA) && doc.HasTable(TBL_VMTX);
-}
-
 // A hand-made or damaged outline may carry contour marks that leave a contour without an
 // on-curve start or shorter than three points: mark the contours afresh from first on.
 void RepairContours(std::vector<COutlinePoint> &points, size_t first)
@@ -37,6 +32,11 @@ void RepairContours(std::vector<COutlinePoint> &points, size_t first)
 }  // namespace
 
 namespace GlyphTransfer {
+
+bool HasVerticalMetrics(const CKalmioDoc &doc)
+{
+    return doc.HasTable(TBL_VHEA) && doc.HasTable(TBL_VMTX);
+}
 
 void SetWorkGlyph(CKalmioDoc &doc, uint16_t code, int codeKind, bool vertical)
 {

@@ -22,6 +22,9 @@ struct CGlyphTransfer {
 // (record 0), as a batch copy does.
 namespace GlyphTransfer {
 
+// The font has vertical metrics (vhea and vmtx) for the transfer to carry.
+bool HasVerticalMetrics(const CKalmioDoc &doc);
+
 // Record 0 alone, holding the character (code, codeKind, vertical) without points.
 void SetWorkGlyph(CKalmioDoc &doc, uint16_t code, int codeKind, bool vertical);
 // Nothing for an empty working outline.
