@@ -1,7 +1,7 @@
 // Reading a font: the table model of a font and every glyph decoded into edit records,
 // beside FreeType loading every glyph unscaled and fontTools decompiling every glyph; every
 // member of a collection on all three sides. Prints the best of several runs of each, in
-// milliseconds.
+// milliseconds, and Kalmio's time over FreeType's.
 //
 //   build/bench/font_reader_bench [font.ttf]
 #include "document/ByteFile.h"
@@ -119,5 +119,7 @@ int main(int argc, char **argv)
     std::printf("  Kalmio     tables + every glyph into one record           %8.2f ms  (%zu points kept)\n", decoded, decodedPoints);
     std::printf("  FreeType   every glyph, FT_LOAD_NO_SCALE                  %8.2f ms  (%zu points)\n", freetype, freetypePoints);
     std::printf("  fontTools  every glyph decompiled                         %8.2f ms\n", fonttools);
+    std::printf("  ratio over FreeType: records kept %.2f, decoding alone %.2f (best of %d runs each)\n",
+                kalmio / freetype, decoded / freetype, runs);
     return 0;
 }

@@ -105,6 +105,7 @@ CDiskFile::CDiskFile(const std::string &path, OpenMode mode) : m_path(path)
     switch (mode) {
     case modeRead:
         flags |= O_RDONLY;
+        m_readOnly = true;
         break;
     case modeReadWrite:
         flags |= O_RDWR;
@@ -131,6 +132,8 @@ int CDiskFile::Handle() const
 
 namespace {
 constexpr size_t kReadAheadSize = 64 * 1024;
+// Larger files keep the read-ahead window; no font of this size is edited whole.
+constexpr uint64_t kWholeFileLimit = uint64_t(256) << 20;
 }
 
 size_t CDiskFile::ReadAt(uint64_t offset, void *buffer, size_t count)
@@ -171,13 +174,29 @@ size_t CDiskFile::Read(void *buffer, size_t count)
             m_position += n;
             break;
         }
-        m_readAhead.resize(kReadAheadSize);
-        m_readAheadStart = m_position;
-        m_readAhead.resize(ReadAt(m_position, m_readAhead.data(), kReadAheadSize));
-        if (m_readAhead.empty())
+        FillReadAhead();
+        uint64_t filledEnd = m_readAheadStart + m_readAhead.size();
+        if (m_position < m_readAheadStart || m_position >= filledEnd)
             break;
     }
     return done;
+}
+
+void CDiskFile::FillReadAhead()
+{
+    // Bytes of our own writes never sit in a whole-file copy: only a read-only file gets one.
+    if (m_readOnly && m_fills++ == 1) {
+        uint64_t length = GetLength();
+        if (m_position < length && length <= kWholeFileLimit) {
+            m_readAhead.resize(size_t(length));
+            m_readAheadStart = 0;
+            m_readAhead.resize(ReadAt(0, m_readAhead.data(), m_readAhead.size()));
+            return;
+        }
+    }
+    m_readAhead.resize(kReadAheadSize);
+    m_readAheadStart = m_position;
+    m_readAhead.resize(ReadAt(m_position, m_readAhead.data(), kReadAheadSize));
 }
 
 void CDiskFile::Write(const void *buffer, size_t count)

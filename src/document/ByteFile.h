@@ -82,7 +82,9 @@ private:
 };
 
 // A file on disk, open from construction to destruction (or Close). Reads go through a
-// read-ahead buffer, so that reading a font item by item costs few system calls.
+// read-ahead buffer, so that reading a font item by item costs few system calls. A file
+// open for reading only that is read at more than one place is then held whole: a font's
+// composites jump back and forth across the glyph table, and each jump would refill.
 class CDiskFile final : public CByteFile {
 public:
     enum OpenMode {
@@ -114,10 +116,13 @@ public:
 private:
     int Handle() const;
     size_t ReadAt(uint64_t offset, void *buffer, size_t count);
+    void FillReadAhead();
 
     int m_fd = -1;
     std::string m_path;
     uint64_t m_position = 0;
     std::vector<uint8_t> m_readAhead;   // the bytes at m_readAheadStart, as last read
     uint64_t m_readAheadStart = 0;
+    bool m_readOnly = false;
+    int m_fills = 0;                    // read-ahead fills so far
 };

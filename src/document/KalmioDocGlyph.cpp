@@ -299,8 +299,10 @@ bool CKalmioDoc::DecodeSimpleGlyph(const uint8_t *data, size_t size, std::vector
     if (size_t(end - p) < xBytes + yBytes)
         return false;
     size_t first = out.size();
-    out.resize(first + count);
-    COutlinePoint *points = out.data() + first;
+    // Appended one by one into reserved room: a resize would write every point twice. The
+    // room grows as a resize would, so a composite's components append in linear time.
+    if (out.capacity() < first + count)
+        out.reserve(std::max(first + count, 2 * out.capacity()));
     const uint8_t *px = p, *py = p + xBytes;
     int32_t x = 0, y = 0;
     for (size_t i = 0; i < count; ++i) {
@@ -311,8 +313,9 @@ bool CKalmioDoc::DecodeSimpleGlyph(const uint8_t *data, size_t size, std::vector
         // is damage, never wrapped into another place.
         if (x != int16_t(x) || y != int16_t(y))
             return false;
-        points[i] = COutlinePoint{int16_t(x), int16_t(y), uint16_t(flag & ON_CURVE_POINT)};
+        out.push_back(COutlinePoint{int16_t(x), int16_t(y), uint16_t(flag & ON_CURVE_POINT)});
     }
+    COutlinePoint *points = out.data() + first;
 
     // Each contour starts on its first on-curve point; the points before it move, in
     // order, to the end. A contour without one stays as it is.
@@ -337,7 +340,8 @@ void CKalmioDoc::SetSimpleGlyphData(CGlyphEditState &record, size_t first) const
         size_t last = endPt;
         // A contour of one or two points encloses nothing: it is dropped.
         if (last - start >= 2) {
-            std::copy(points.begin() + first + start, points.begin() + first + last + 1, points.begin() + kept);
+            if (kept != first + start)  // only after a dropped contour do points move
+                std::copy(points.begin() + first + start, points.begin() + first + last + 1, points.begin() + kept);
             points[kept].flags = PT_FIRST | PT_ONCURVE;
             kept += last - start + 1;
             points[kept - 1].flags |= PT_LAST;

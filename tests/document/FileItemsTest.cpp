@@ -235,6 +235,44 @@ TEST_F(DiskFileTest, BehavesLikeMemoryFileAcrossReadsWritesAndCuts)
     readBoth(40);                                       // the gap reads as zeros
 }
 
+// A file read at many places is held whole; what lies past the copy still comes from disk.
+TEST_F(DiskFileTest, ReadOnlyFileReadsLikeMemoryAtJumpsAndPastItsCopy)
+{
+    std::vector<uint8_t> image(300000);
+    for (size_t i = 0; i < image.size(); ++i)
+        image[i] = uint8_t(i * 13 + i / 251);
+    std::string path = PathOf("font.bin");
+    {
+        CDiskFile out(path, CDiskFile::modeCreate);
+        out.Write(image.data(), image.size());
+    }
+    CDiskFile disk(path, CDiskFile::modeRead);
+    auto readAt = [&](uint64_t offset, size_t count) {
+        disk.Seek(int64_t(offset), CByteFile::begin);
+        std::vector<uint8_t> got(count);
+        got.resize(disk.Read(got.data(), count));
+        return got;
+    };
+    auto expected = [&](uint64_t offset, size_t count) {
+        size_t end = std::min<size_t>(image.size(), offset + count);
+        return std::vector<uint8_t>(image.begin() + std::min<size_t>(offset, end), image.begin() + end);
+    };
+    for (uint64_t offset : {0u, 250000u, 70000u, 299990u, 131072u, 5u, 200000u})
+        EXPECT_EQ(readAt(offset, 40), expected(offset, 40)) << offset;
+    EXPECT_EQ(readAt(1000, 150000), expected(1000, 150000));  // a large read from the copy
+
+    std::vector<uint8_t> more(100000, 0x5a);
+    {
+        CDiskFile grow(path, CDiskFile::modeReadWrite);
+        grow.SeekToEnd();
+        grow.Write(more.data(), more.size());
+    }
+    image.insert(image.end(), more.begin(), more.end());
+    EXPECT_EQ(readAt(299980, 40), expected(299980, 40));
+    EXPECT_EQ(readAt(390000, 100), expected(390000, 100));
+    EXPECT_EQ(readAt(10, 40), expected(10, 40));
+}
+
 TEST_F(DiskFileTest, OpenFailuresCarryCauseAndPath)
 {
     std::ofstream(PathOf("plain")) << "x";
