@@ -107,6 +107,33 @@ TEST(ChrTblLayout, TheWheelDoesNothingWhenEveryRowFits)
     EXPECT_EQ(layout.firstRow, 0);
 }
 
+TEST(ChrTblLayout, ScrollIntoViewMovesAsLittleAsNeeded)
+{
+    // Six rows and four columns in view of 602 rows and 16 columns.
+    struct Case {
+        int column, row;
+        int firstColumn, firstRow;
+        bool moved;
+    };
+    const Case cases[] = {
+        {4, 22, 3, 20, false},  // already shown
+        {7, 25, 4, 20, true},   // one past the last shown: the next one
+        {2, 19, 2, 19, true},   // one before the first
+        {15, 601, 12, 596, true},
+        {0, 0, 0, 0, true},
+    };
+    for (const Case &c : cases) {
+        CChrTblLayout layout = Layout(602, 50 + 4 * 40, 44 + 6 * 30);
+        layout.ScrollRows(ChrTblScroll::Thumb, 20);
+        layout.ScrollColumns(ChrTblScroll::Thumb, 3);
+        EXPECT_EQ(layout.ScrollIntoView(c.column, c.row), c.moved) << c.column << "," << c.row;
+        EXPECT_EQ(layout.firstColumn, c.firstColumn) << c.column << "," << c.row;
+        EXPECT_EQ(layout.firstRow, c.firstRow) << c.column << "," << c.row;
+    }
+    CChrTblLayout all = Layout(14, 800, 44 + 14 * 30);
+    EXPECT_FALSE(all.ScrollIntoView(15, 13));
+}
+
 TEST(ChrTblLayout, HitTest)
 {
     CChrTblLayout layout = Layout(14, 50 + 16 * 40, 400);

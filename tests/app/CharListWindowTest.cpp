@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -159,6 +160,46 @@ TEST(CharListWindow, ACharacterOpensOncePerClickOrDoubleClick)
     const int windows = font.host.newWindows;
     Click(viewport, QEvent::MouseButtonPress, font.CellCentre(3, 2));
     EXPECT_EQ(font.host.newWindows, windows + 1);
+}
+
+TEST(CharListWindow, TheKeyboardMovesACellCursorAndOpensItsCharacter)
+{
+    ListOnFont font(kKonatu);
+    ASSERT_TRUE(font.list);
+    auto opened = [&font] { return font.doc->m_aEditRecord[size_t(font.doc->m_nCurRecord)].m_charData.m_wCode; };
+    auto press = [&font](int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QKeyEvent event(QEvent::KeyPress, key, modifiers);
+        QApplication::sendEvent(font.list.get(), &event);
+    };
+    font.list->SetCursorCell(0, 2);
+    press(Qt::Key_Right);
+    press(Qt::Key_Return);
+    EXPECT_EQ(opened(), 0x41);
+    press(Qt::Key_Down);
+    press(Qt::Key_Space);
+    EXPECT_EQ(opened(), 0x51);
+
+    // Left from the first column goes to the end of the row above.
+    font.list->SetCursorCell(0, 3);
+    press(Qt::Key_Left);
+    EXPECT_EQ(font.list->CursorCell(), std::pair(15, 2));
+
+    // Ctrl+End reaches the last cell and scrolls it into view; Ctrl+Home the first.
+    press(Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(font.list->CursorCell(), std::pair(15, 601));
+    EXPECT_EQ(font.list->Layout().firstRow, font.list->Layout().LastFirstRow());
+    EXPECT_EQ(font.list->verticalScrollBar()->value(), font.list->Layout().firstRow);
+    press(Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(font.list->CursorCell(), std::pair(0, 0));
+    EXPECT_EQ(font.list->Layout().firstRow, 0);
+
+    // A cell without a glyph (0x80) opens nothing; a click moves the cursor.
+    const uint16_t before = opened();
+    font.list->SetCursorCell(0, 6);
+    press(Qt::Key_Return);
+    EXPECT_EQ(opened(), before);
+    Click(font.list->viewport(), QEvent::MouseButtonPress, font.CellCentre(3, 2));
+    EXPECT_EQ(font.list->CursorCell(), std::pair(3, 2));
 }
 
 TEST(CharListWindow, TheCopiedRichTextNamesTheFontAndTheCode)

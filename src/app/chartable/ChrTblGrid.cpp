@@ -98,6 +98,16 @@ bool CChrTblLayout::WheelRows(int steps)
     return Scroll(firstRow, visibleRows, LastFirstRow(), ChrTblScroll::Thumb, firstRow - steps);
 }
 
+bool CChrTblLayout::ScrollIntoView(int column, int row)
+{
+    const int oldColumn = firstColumn, oldRow = firstRow;
+    if (visibleColumns)
+        firstColumn = std::clamp(std::clamp(firstColumn, column - visibleColumns + 1, column), 0, LastFirstColumn());
+    if (visibleRows)
+        firstRow = std::clamp(std::clamp(firstRow, row - visibleRows + 1, row), 0, LastFirstRow());
+    return firstColumn != oldColumn || firstRow != oldRow;
+}
+
 std::optional<std::pair<int, int>> CChrTblLayout::HitTest(int x, int y) const
 {
     if (x < kChrTblLeft || y < kChrTblTop)

@@ -56,6 +56,8 @@ struct CChrTblLayout {
     // A scroll action; position is the thumb's. True when the first column (row) moved.
     bool ScrollColumns(ChrTblScroll action, int position = 0);
     bool ScrollRows(ChrTblScroll action, int position = 0);
+    // Scrolls as little as needed for the cell (column, row) to be shown. True when it moved.
+    bool ScrollIntoView(int column, int row);
     // One row per step of the wheel, toward the end for a step down (negative); nothing
     // when every row fits. True when it moved.
     bool WheelRows(int steps);

@@ -10,6 +10,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
 #include <QPaintEvent>
@@ -62,6 +63,7 @@ CChrTblWnd *CChrTblWnd::Create(CKalmioDoc &doc, Services services)
     }
     window->MeasureCells();
     window->FitLayout();
+    window->m_cursor = {window->m_layout.firstColumn, window->m_layout.firstRow};
     return window;
 }
 
@@ -71,6 +73,7 @@ CChrTblWnd::CChrTblWnd(CKalmioDoc &doc, Services services)
       m_pSettings(new QPushButton(QString::fromUtf8("設定..."), viewport()))
 {
     setAttribute(Qt::WA_DeleteOnClose);
+    setFocusPolicy(Qt::StrongFocus);
     setFrameShape(QFrame::StyledPanel);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     viewport()->setCursor(Qt::ArrowCursor);
@@ -244,6 +247,11 @@ void CChrTblWnd::PaintClient(QPainter &p, const QRect &clip)
                 m_glyphs.Draw(p, cell.left() + 1, cell.top() + baseline, GlyphOfCode(code));
             DrawCellFrame(p, cell, open.contains(code));
         }
+    if (hasFocus()) {
+        p.setPen(QPen(palette().color(QPalette::Highlight), 1, Qt::DotLine));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(cellRect(m_cursor.first, m_cursor.second).adjusted(2, 2, -3, -3));
+    }
     p.restore();
 
     // The headings: column numbers above the grid, row codes left of it.
@@ -307,8 +315,68 @@ void CChrTblWnd::OpenCell(int column, int row)
     m_doc.ActivateOrOpenChar(m_pOtherWindow->isChecked(), *code, m_rows.CodeKind(), false);
 }
 
+void CChrTblWnd::SetCursorCell(int column, int row)
+{
+    m_cursor = {std::clamp(column, 0, kChrTblColumns - 1), std::clamp(row, 0, m_rows.Count() - 1)};
+    if (m_layout.ScrollIntoView(m_cursor.first, m_cursor.second))
+        ApplyScrollBars();
+    viewport()->update();
+}
+
+void CChrTblWnd::keyPressEvent(QKeyEvent *event)
+{
+    auto [column, row] = m_cursor;
+    const int page = std::max(1, m_layout.visibleRows ? m_layout.visibleRows : m_rows.Count());
+    const bool control = event->modifiers() & Qt::ControlModifier;
+    switch (event->key()) {
+    case Qt::Key_Left:
+        if (column > 0)
+            --column;
+        else if (row > 0)
+            column = kChrTblColumns - 1, --row;
+        break;
+    case Qt::Key_Right:
+        if (column < kChrTblColumns - 1)
+            ++column;
+        else if (row < m_rows.Count() - 1)
+            column = 0, ++row;
+        break;
+    case Qt::Key_Up: --row; break;
+    case Qt::Key_Down: ++row; break;
+    case Qt::Key_PageUp: row -= page; break;
+    case Qt::Key_PageDown: row += page; break;
+    case Qt::Key_Home: column = 0, row = control ? 0 : row; break;
+    case Qt::Key_End: column = kChrTblColumns - 1, row = control ? m_rows.Count() - 1 : row; break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space: OpenCell(column, row); return;
+    default:
+        if (event->matches(QKeySequence::Copy) && CellCode(column, row))
+            SetRichTextClipboard(CellRichText(column, row));
+        else
+            QAbstractScrollArea::keyPressEvent(event);
+        return;
+    }
+    SetCursorCell(column, row);
+}
+
+void CChrTblWnd::focusInEvent(QFocusEvent *event)
+{
+    QAbstractScrollArea::focusInEvent(event);
+    viewport()->update();
+}
+
+void CChrTblWnd::focusOutEvent(QFocusEvent *event)
+{
+    QAbstractScrollArea::focusOutEvent(event);
+    viewport()->update();
+}
+
 void CChrTblWnd::mousePressEvent(QMouseEvent *event)
 {
+    if (event->button() == Qt::LeftButton)
+        if (const auto cell = m_layout.HitTest(int(event->position().x()), int(event->position().y())))
+            SetCursorCell(cell->first, cell->second);
     if (event->button() != Qt::LeftButton || !m_settings.singleClick)
         return;
     if (const auto cell = CellAt(event->position().toPoint()))
@@ -384,6 +452,7 @@ void CChrTblWnd::ApplySettings(const Settings &settings)
             show();
     }
     m_rows = CChrTblRows(m_settings.unicode, m_doc.m_nFontKind);
+    m_cursor.second = std::min(m_cursor.second, m_rows.Count() - 1);
     MeasureCells();
     FitLayout();
 }

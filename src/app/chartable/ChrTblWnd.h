@@ -59,11 +59,18 @@ public:
     // The one-character rich text of a cell, as the copy puts it on the clipboard.
     std::string CellRichText(int column, int row) const;
     void SetOpenInOtherWindow(bool other);
+    // The keyboard's cell (column, row of the grid): the arrows, Page Up/Down and Home/End
+    // move it, Enter or Space opens it, Ctrl+C copies it; a click moves it too.
+    std::pair<int, int> CursorCell() const { return m_cursor; }
+    void SetCursorCell(int column, int row);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
@@ -92,6 +99,7 @@ private:
     QFont m_headingFont;
     QCheckBox *m_pOtherWindow;
     QPushButton *m_pSettings;
+    std::pair<int, int> m_cursor{0, 0};
     int m_nWheelRest = 0;           // wheel units short of a whole step
     bool m_bSettingBars = false;
 };
