@@ -6,6 +6,8 @@ namespace {
 
 constexpr HelpIdPair kFontNamePage[] = {{1051, 201}, {1053, 202}, {1052, 203}, {1054, 204}, {1055, 205}};
 constexpr HelpIdPair kFontAscentDescentPage[] = {{1106, 301}, {1107, 302}};
+constexpr HelpIdPair kNewFontKindPage[] = {{1124, 3401}, {1125, 3402}, {1126, 3403}, {1132, kNoHelp}};
+constexpr HelpIdPair kNewFontWidthPage[] = {{1126, 3501}, {1083, 3502}, {1132, kNoHelp}};
 constexpr HelpIdPair kOptionVertPage[] = {{1120, 401}, {1231, kNoHelp}};
 constexpr HelpIdPair kGridPage[] = {{1071, 501}, {1072, 502}, {1073, 502}};
 constexpr HelpIdPair kSetHmtxPage[] = {{1016, 601}, {1110, 602}, {1115, 603}, {1117, 604}, {1146, 605}, {1145, 606}};
@@ -66,6 +68,11 @@ constexpr HelpIdPair kEudcLinkDlg[] = {{1177, 2601}, {1180, 2602}, {1197, 2602},
 constexpr HelpTable kTables[] = {
     {"CFontNamePage", 241, kFontNamePage},
     {"CFontAscentDescentPage", 240, kFontAscentDescentPage},
+    // The new-font wizard's pages; its name and metric fields are the sheet's.
+    {"CNewFontKindPage", 236, kNewFontKindPage},
+    {"CNewFontWidthPage", 237, kNewFontWidthPage},
+    {"CNewFontBaseLinePage", 238, kFontAscentDescentPage},
+    {"CNewFontNamePage", 239, kFontNamePage},
     {"COptionVertPage", 229, kOptionVertPage},
     {"CGridPage", 194, kGridPage},
     {"CSetHmtxPage", 148, kSetHmtxPage},

@@ -3,19 +3,16 @@
 #include "app/HelpService.h"
 #include "app/MessageBox.h"
 
-#include <QChildEvent>
-#include <QContextMenuEvent>
-#include <QHelpEvent>
-#include <QKeyEvent>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPushButton>
 
 namespace {
 const char *const kControlIdProperty = "kalmioControlId";
 }
 
-CKalmioDialog::CKalmioDialog(int dialogId, QWidget *parent) : QDialog(parent), m_nDialogId(dialogId)
+CKalmioDialog::CKalmioDialog(int dialogId, QWidget *parent)
+    : QDialog(parent), m_nDialogId(dialogId),
+      m_help(this, [this](const QWidget *control) { return HelpIDsFor(control); })
 {
 }
 
@@ -73,7 +70,7 @@ void CKalmioDialog::showEvent(QShowEvent *event)
     if (!m_bInitialised)
     {
         m_bInitialised = true;
-        WatchForHelp(this);
+        m_help.Watch();
         OnInitDialog();
     }
     QDialog::showEvent(event);
@@ -113,71 +110,4 @@ QPushButton *CKalmioDialog::MakeHelpButton()
     return button;
 }
 
-uint32_t CKalmioDialog::TopicOf(const QWidget *control) const
-{
-    const int id = ControlId(control);
-    return id ? FindHelpTopic(HelpIDsFor(control), uint32_t(id)) : 0;
-}
-
-void CKalmioDialog::AskHelp(QWidget *control)
-{
-    if (!control || HelpIDsFor(control).empty())
-        return;
-    const uint32_t topic = TopicOf(control);
-    // A control marked without help shows nothing; one the table does not list gets
-    // the help file's "no help" text.
-    if (topic != kNoHelp)
-        CHelpService::Instance().ShowTopic(topic, control);
-}
-
-void CKalmioDialog::WatchForHelp(QObject *object)
-{
-    object->installEventFilter(this);
-    for (QObject *child : object->children())
-        if (child->isWidgetType())
-            WatchForHelp(child);
-}
-
-void CKalmioDialog::childEvent(QChildEvent *event)
-{
-    if (m_bInitialised && event->added() && event->child()->isWidgetType())
-        WatchForHelp(event->child());
-    QDialog::childEvent(event);
-}
-
-bool CKalmioDialog::eventFilter(QObject *watched, QEvent *event)
-{
-    auto *widget = qobject_cast<QWidget *>(watched);
-    if (!widget || HelpIDsFor(widget).empty())
-        return QDialog::eventFilter(watched, event);
-    switch (event->type())
-    {
-    case QEvent::KeyPress:
-        if (static_cast<QKeyEvent *>(event)->key() == Qt::Key_F1 &&
-            static_cast<QKeyEvent *>(event)->modifiers() == Qt::NoModifier)
-        {
-            AskHelp(focusWidget() ? focusWidget() : widget);
-            return true;
-        }
-        break;
-    case QEvent::QueryWhatsThis:
-        event->setAccepted(ControlId(widget) != 0);
-        return true;
-    case QEvent::WhatsThis:
-        AskHelp(widget);
-        return true;
-    case QEvent::ContextMenu:
-        if (ControlId(widget) != 0 && !qobject_cast<QLineEdit *>(widget))
-        {
-            QMenu menu(this);
-            QAction *whatsThis = menu.addAction(QString::fromUtf8("ヘルプの表示(&W)"));
-            if (menu.exec(static_cast<QContextMenuEvent *>(event)->globalPos()) == whatsThis)
-                AskHelp(widget);
-            return true;
-        }
-        break;
-    default:
-        break;
-    }
-    return QDialog::eventFilter(watched, event);
-}
+uint32_t CKalmioDialog::TopicOf(const QWidget *control) const { return m_help.TopicOf(control); }

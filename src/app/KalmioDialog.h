@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ContextHelp.h"
 #include "app/DataExchange.h"
 #include "app/HelpTables.h"
 
@@ -60,13 +61,10 @@ protected:
     // First show: loads the fields into the controls.
     virtual void OnInitDialog();
     void showEvent(QShowEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
-    void childEvent(QChildEvent *event) override;
 
 private:
-    void WatchForHelp(QObject *object);
-    void AskHelp(QWidget *control);
-
     int m_nDialogId;
+    // A member, so that it stops asking the dialog before the dialog's base goes.
+    CContextHelp m_help;
     bool m_bInitialised = false;
 };

@@ -2,9 +2,13 @@
 #include "app/newfont/NewFontSheet.h"
 #include "platform/Cp932.h"
 
+#include "RecordingHelp.h"
 #include "ScriptedBoxes.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QHelpEvent>
+#include <QTest>
 #include <QLineEdit>
 
 #include <gtest/gtest.h>
@@ -166,4 +170,34 @@ TEST(NewFontWizard, RefusesNamesCodePage932CannotHoldAndNamesTooLong)
         EXPECT_EQ(boxes.Texts(), std::vector<QString>{c.message});
         EXPECT_EQ(sheet.Values().familyJ, Sjis("書体名未設定")) << "the refused text is not taken";
     }
+}
+
+TEST(NewFontWizard, HelpAnswersWithTheTopicsOfThePageShown)
+{
+    RecordingHelp help;
+    ScriptedBoxes boxes;
+    CNewFontSheet sheet;
+    sheet.SetValues(Defaults());
+    sheet.show();
+    sheet.activateWindow();
+    EXPECT_TRUE(sheet.windowFlags() & Qt::WindowContextHelpButtonHint);
+    auto *western = ControlOf(*sheet.m_pKindPage, 1125);
+    western->setFocus();
+    QTest::keyClick(western, Qt::Key_F1);
+    sheet.next();
+    // The same control id on the next page is that page's choice.
+    QHelpEvent whatsThis(QEvent::WhatsThis, QPoint(1, 1), QPoint(1, 1));
+    QApplication::sendEvent(ControlOf(*sheet.m_pWidthPage, 1126), &whatsThis);
+    sheet.next();
+    sheet.next();
+    auto *version = ControlOf(*sheet.m_pNamePage, 1055);
+    version->setFocus();
+    QTest::keyClick(version, Qt::Key_F1);
+    std::vector<uint32_t> topics;
+    for (const auto &[topic, control] : help.topics)
+        topics.push_back(topic);
+    EXPECT_EQ(topics, (std::vector<uint32_t>{3402, 3501, 205}));
+    EXPECT_FALSE(CHelpService::TopicText(205).isEmpty());
+    sheet.button(QWizard::HelpButton)->click();
+    EXPECT_EQ(help.pages, std::vector<int>{239});
 }

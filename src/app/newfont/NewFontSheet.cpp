@@ -1,6 +1,7 @@
 #include "app/newfont/NewFontSheet.h"
 
 #include "app/DataExchange.h"
+#include "app/HelpService.h"
 #include "app/KalmioDialog.h"
 #include "app/MessageBox.h"
 #include "app/fontinfo/FontFields.h"
@@ -48,7 +49,9 @@ std::optional<NewFontNameFault> CheckNewFontNames(NewFontSettings &values)
     return std::nullopt;
 }
 
-CNewFontPage::CNewFontPage(int dialogId, const QString &title, int pictureId, int explanationId)
+CNewFontPage::CNewFontPage(int dialogId, const char *helpTable, const QString &title, int pictureId,
+                           int explanationId)
+    : m_nDialogId(dialogId), m_pHelpTable(helpTable)
 {
     setTitle(title);
     CKalmioDialog::SetControlId(this, dialogId);
@@ -58,6 +61,8 @@ CNewFontPage::CNewFontPage(int dialogId, const QString &title, int pictureId, in
 }
 
 QWidget *CNewFontPage::Control(int id) const { return CKalmioDialog::FindControl(this, id); }
+
+std::span<const HelpIdPair> CNewFontPage::GetHelpIDs() const { return FindHelpTable(m_pHelpTable)->pairs; }
 
 QString CNewFontPage::Explanation() const { return m_pBody->Explanation(); }
 
@@ -92,7 +97,7 @@ std::vector<QAbstractButton *> CNewFontPage::AddRadioGroup(std::initializer_list
 }
 
 CNewFontKindPage::CNewFontKindPage()
-    : CNewFontPage(236, QString::fromUtf8("フォント種類の選択"), 237, 10029)
+    : CNewFontPage(236, "CNewFontKindPage", QString::fromUtf8("フォント種類の選択"), 237, 10029)
 {
     m_radios = AddRadioGroup({{1124, "和文フォント(&J)", 10029},
                               {1125, "欧文フォント(&E)", 10030},
@@ -102,7 +107,7 @@ CNewFontKindPage::CNewFontKindPage()
 void CNewFontKindPage::DoDataExchange(CDataExchange &dx) { DDX_Radio(dx, m_radios, m_nFontKind); }
 
 CNewFontWidthPage::CNewFontWidthPage()
-    : CNewFontPage(237, QString::fromUtf8("文字幅の選択"), 238, 10032)
+    : CNewFontPage(237, "CNewFontWidthPage", QString::fromUtf8("文字幅の選択"), 238, 10032)
 {
     m_radios = AddRadioGroup({{1126, "プロポーショナル(&P)", 10032}, {1083, "等幅(&F)", 10033}});
 }
@@ -110,14 +115,14 @@ CNewFontWidthPage::CNewFontWidthPage()
 void CNewFontWidthPage::DoDataExchange(CDataExchange &dx) { DDX_Radio(dx, m_radios, m_nWidthKind); }
 
 CNewFontBaseLinePage::CNewFontBaseLinePage()
-    : CNewFontPage(238, QString::fromUtf8("フォントメトリクスの設定"), 239, 10039), m_edits(*m_pBody)
+    : CNewFontPage(238, "CNewFontBaseLinePage", QString::fromUtf8("フォントメトリクスの設定"), 239, 10039), m_edits(*m_pBody)
 {
 }
 
 void CNewFontBaseLinePage::DoDataExchange(CDataExchange &dx) { m_edits.Exchange(dx, m_nAscent, m_nDescent, true); }
 
 CNewFontNamePage::CNewFontNamePage(const CNewFontKindPage &kindPage)
-    : CNewFontPage(239, QString::fromUtf8("書体名の設定"), 240, 0), m_kindPage(kindPage), m_edits(*m_pBody)
+    : CNewFontPage(239, "CNewFontNamePage", QString::fromUtf8("書体名の設定"), 240, 0), m_kindPage(kindPage), m_edits(*m_pBody)
 {
 }
 
@@ -158,7 +163,7 @@ bool CNewFontNamePage::validatePage()
 }
 
 CNewFontSheet::CNewFontSheet(const QString &caption, QWidget *parent, int startPage)
-    : QWizard(parent)
+    : QWizard(parent), m_help(this, [this](const QWidget *control) { return HelpIDsFor(control); })
 {
     setWindowTitle(caption);
     setOption(QWizard::IndependentPages);
@@ -171,6 +176,14 @@ CNewFontSheet::CNewFontSheet(const QString &caption, QWidget *parent, int startP
     for (CNewFontPage *page : std::initializer_list<CNewFontPage *>{m_pKindPage, m_pWidthPage, m_pBaseLinePage, m_pNamePage})
         addPage(page);
     setStartId(startPage);
+    setOption(QWizard::HaveHelpButton);
+    setButtonText(QWizard::HelpButton, QString::fromUtf8("ﾍﾙﾌﾟ(&H)"));
+    setWindowFlag(Qt::WindowContextHelpButtonHint);
+    connect(this, &QWizard::helpRequested, this, [this] {
+        if (auto *page = qobject_cast<CNewFontPage *>(currentPage()))
+            CHelpService::Instance().ShowPage(page->DialogId(), this);
+    });
+    m_help.Watch();
     connect(this, &QWizard::currentIdChanged, this, [this](int id) {
         if (auto *page = qobject_cast<CNewFontPage *>(this->page(id)))
             page->OnSetActive();
@@ -203,6 +216,14 @@ NewFontSettings CNewFontSheet::Values() const
     values.copyrightE = m_pNamePage->m_strCopyrightE;
     values.version = m_pNamePage->m_strVersion;
     return values;
+}
+
+std::span<const HelpIdPair> CNewFontSheet::HelpIDsFor(const QWidget *control) const
+{
+    for (const QWidget *w = control; w && w != this; w = w->parentWidget())
+        if (auto *page = qobject_cast<const CNewFontPage *>(w))
+            return page->GetHelpIDs();
+    return {};
 }
 
 int CNewFontSheet::DoModal() { return exec() == QDialog::Accepted ? ID_WIZFINISH : IDCANCEL; }

@@ -1,9 +1,13 @@
 #pragma once
 
+#include "app/ContextHelp.h"
+#include "app/HelpTables.h"
 #include "app/fontinfo/FontFields.h"
 #include "document/DocumentHost.h"
 
 #include <QWizard>
+
+#include <span>
 
 #include <initializer_list>
 #include <optional>
@@ -30,9 +34,11 @@ class CNewFontPage : public QWizardPage
     Q_OBJECT
 
 public:
-    CNewFontPage(int dialogId, const QString &title, int pictureId, int explanationId);
+    CNewFontPage(int dialogId, const char *helpTable, const QString &title, int pictureId, int explanationId);
 
     QWidget *Control(int id) const;
+    int DialogId() const { return m_nDialogId; }
+    std::span<const HelpIdPair> GetHelpIDs() const;
     // The explanation shown now (the text of the static 1129).
     QString Explanation() const;
     void ShowExplanation(int textId);
@@ -54,6 +60,8 @@ protected:
     QWidget *m_pFields;   // the page's own controls go here
 
 private:
+    int m_nDialogId;
+    const char *m_pHelpTable;
     bool m_bInitialised = false;
 };
 
@@ -108,6 +116,8 @@ private:
 
 // The wizard a new font starts from: font kind, width kind, ascent and descent, names.
 // It only collects and checks; the document builds the font from what it gives back.
+// F1, What's This and the caption's help button answer with the page's topics, the Help
+// button with the page's help.
 class CNewFontSheet : public QWizard
 {
     Q_OBJECT
@@ -124,9 +134,15 @@ public:
     // ID_WIZFINISH when the user finished, else IDCANCEL.
     int DoModal();
 
+    // The table that answers for a control: its page's.
+    std::span<const HelpIdPair> HelpIDsFor(const QWidget *control) const;
+
     // Owned by the wizard.
     CNewFontKindPage *m_pKindPage;
     CNewFontWidthPage *m_pWidthPage;
     CNewFontBaseLinePage *m_pBaseLinePage;
     CNewFontNamePage *m_pNamePage;
+
+private:
+    CContextHelp m_help;
 };
