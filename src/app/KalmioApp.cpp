@@ -30,6 +30,7 @@
 #include "views/KalmioView.h"
 #include "app/WindowPlacement.h"
 #include "app/bitmap/BitmapImport.h"
+#include "app/automation/AutomationServer.h"
 #include "platform/DebugLog.h"
 #include "platform/FilePaths.h"
 #include "platform/ProgramFiles.h"
@@ -77,6 +78,7 @@ CKalmioApp::~CKalmioApp()
     // The windows on the document go before it, the document before its host.
     if (m_pMainWnd)
         qDeleteAll(m_pMainWnd->MdiArea()->subWindowList());
+    m_pAutomation.reset();
     m_pViewSource.reset();
     m_pFontDocument.reset();
     m_pDocumentHost.reset();
@@ -185,6 +187,7 @@ bool CKalmioApp::InitInstance(const QStringList &arguments)
     if (!m_pMainWnd->Create())
         return false;
     m_pDocumentHost = std::make_unique<CShellDocumentHost>(*m_pMainWnd);
+    m_pAutomation = std::make_unique<CAutomationServer>(*this);
     m_pFontTemplate->SetOpener([this](const QString &path) { return OpenFontDocument(path); });
     m_pFontTemplate->SetCreator([this](const QString &) { return NewFontDocument(); });
     m_pFontTemplate->SetSaveAllModified([this] { return !m_pFontDocument || m_pFontDocument->SaveModified(); });

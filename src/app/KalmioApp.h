@@ -15,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+class CAutomationServer;
 class CInstanceBus;
 class CFontDocumentViewSource;
 class CKalmioDoc;
@@ -80,6 +81,8 @@ public:
     // a document.
     bool OpenWindowOnCurrentCharacter();
     CShellDocumentHost *DocumentHost() const { return m_pDocumentHost.get(); }
+    // The instance's automation (its application object for macros and the bus).
+    CAutomationServer *Automation() const { return m_pAutomation.get(); }
 
     // Members the other parts of the program read
     CKalmioCommandLineInfo m_cmdInfo;
@@ -139,5 +142,6 @@ private:
     std::unique_ptr<CShellDocumentHost> m_pDocumentHost;
     std::unique_ptr<CKalmioDoc> m_pFontDocument; // a process holds at most one
     std::unique_ptr<CFontDocumentViewSource> m_pViewSource;
+    std::unique_ptr<CAutomationServer> m_pAutomation;
     bool m_bHandedOver = false;
 };

@@ -10,6 +10,7 @@
 #include "document/KalmioDoc.h"
 #include "document/OutlineSelection.h"
 #include "platform/Cp932.h"
+#include "platform/DebugLog.h"
 #include "platform/EudcLinks.h"
 #include "platform/InstalledFonts.h"
 #include "platform/Process.h"
@@ -40,6 +41,15 @@ CShellDocumentHost::~CShellDocumentHost()
 
 MessageAnswer CShellDocumentHost::ShowMessage(const std::string &text, MessageIcon icon, MessageButtons buttons)
 {
+    // An automation request shows no box: nobody may be there to close it, and the
+    // client learns of the failure from the request's own error.
+    if (IsAutomationCall())
+    {
+        WriteLog("%s\n", text.c_str());
+        return buttons == MessageButtons::Ok ? MessageAnswer::Ok
+               : buttons == MessageButtons::YesNo ? MessageAnswer::No
+                                                 : MessageAnswer::Cancel;
+    }
     unsigned type = 0;
     switch (buttons)
     {

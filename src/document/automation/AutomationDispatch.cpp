@@ -30,3 +30,14 @@ Variant AutomationArguments::Result(const std::string &text) const
 {
     return Variant::string(utf8ToUtf16(text));
 }
+
+namespace {
+std::weak_ptr<DispatchObject> g_currentApplication;
+}
+
+void SetCurrentApplicationObject(std::weak_ptr<DispatchObject> application)
+{
+    g_currentApplication = std::move(application);
+}
+
+std::shared_ptr<DispatchObject> CurrentApplicationObject() { return g_currentApplication.lock(); }

@@ -4,6 +4,7 @@
 #include "script/Dispatch.h"
 #include "script/Variant.h"
 
+#include <memory>
 #include <span>
 #include <string>
 
@@ -23,6 +24,8 @@ public:
     int16_t Short(size_t i) const { return m_args[i]->toInteger(); }
     int32_t Long(size_t i) const { return m_args[i]->toLong(); }
     bool Bool(size_t i) const { return m_args[i]->toBool(); }
+    float Float(size_t i) const { return m_args[i]->toSingle(); }
+    const kalmio::script::Variant &Raw(size_t i) const { return *m_args[i]; }
     std::string String(size_t i) const { return m_args[i]->toUtf8(); }
     kalmio::script::Variant Result(const std::string &text) const;
 
@@ -30,3 +33,9 @@ private:
     const AutomationMember *m_member = nullptr;
     std::span<kalmio::script::Variant *const> m_args;
 };
+
+// The application object that the documents' Application and Parent give: the one made
+// last that still lives. The program's own lives as long as its main window; nothing
+// before it is made.
+void SetCurrentApplicationObject(std::weak_ptr<kalmio::script::DispatchObject> application);
+std::shared_ptr<kalmio::script::DispatchObject> CurrentApplicationObject();

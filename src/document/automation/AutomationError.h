@@ -3,6 +3,17 @@
 // Errors of the automation members, raised as script exceptions whose number is the code,
 // so that a macro reads it as Err.Number and the bus names it E<code>.
 namespace automation_error {
+// The application object's
+inline constexpr int DocumentAlreadyOpen = 1000;
+inline constexpr int OpenFailed = 1001;
+inline constexpr int BadArgument = 1002;
+inline constexpr int FaceNotInstalled = 1003;
+inline constexpr int NotGaijiFile = 1005;
+inline constexpr int GaijiCopyFailed = 1006;
+inline constexpr int DefaultGaijiMissing = 1007;
+inline constexpr int NoGaijiLink = 1008;
+inline constexpr int LinkWriteFailed = 1009;
+// The document's
 inline constexpr int ContourNotClosedForStart = 2001;
 inline constexpr int ContourTooShortForEnd = 2002;
 inline constexpr int ContourOpen = 2003;

@@ -11,6 +11,7 @@ enum DocumentMember {
     Name = 1, FullName = 2, Path = 3, Saved = 6, Width = 7, LeftSideBearing = 8, RightSideBearing = 9,
     TotalPoint = 13, UnitsPerEm = 14, Save = 20, SaveAs = 21, AddPoint = 25, GetPoint = 26,
     MovePoint = 27, MoveSelectedPoint = 28, SetLeftRightSideBearing = 32, GetPoint2 = 49,
+    Application = 4, Parent = 5,
 };
 
 using T = AutomationType;
@@ -18,6 +19,8 @@ const std::vector<AutomationMember> kMembers = {
     {"Name", Name, true, true, T::String, {}},
     {"FullName", FullName, true, true, T::String, {}},
     {"Path", Path, true, true, T::String, {}},
+    {"Application", Application, true, true, T::Object, {}},
+    {"Parent", Parent, true, true, T::Object, {}},
     {"Saved", Saved, true, true, T::Bool, {}},
     {"Width", Width, true, true, T::Short, {}},
     {"LeftSideBearing", LeftSideBearing, true, true, T::Short, {}},
@@ -27,11 +30,11 @@ const std::vector<AutomationMember> kMembers = {
     {"Save", Save, false, false, T::Void, {}},
     {"SaveAs", SaveAs, false, false, T::Void, {T::String}},
     {"AddPoint", AddPoint, false, false, T::Void, {T::Short, T::Short, T::Short}},
-    {"GetPoint", GetPoint, false, false, T::Void, {T::Long, T::Short, T::Short, T::Short}},
+    {"GetPoint", GetPoint, false, false, T::Void, {T::Long, T::Short, T::Short, T::Short}, 0b1110},
     {"MovePoint", MovePoint, false, false, T::Void, {T::Long, T::Short, T::Short}},
     {"MoveSelectedPoint", MoveSelectedPoint, false, false, T::Void, {T::Short, T::Short}},
     {"SetLeftRightSideBearing", SetLeftRightSideBearing, false, false, T::Void, {T::Short, T::Short, T::Bool}},
-    {"GetPoint2", GetPoint2, false, false, T::Void, {T::Long, T::Variant, T::Variant, T::Variant}},
+    {"GetPoint2", GetPoint2, false, false, T::Void, {T::Long, T::Variant, T::Variant, T::Variant}, 0b1110},
 };
 
 }  // namespace
@@ -50,6 +53,8 @@ Variant CDocumentDispatch::invoke(int dispatchId, InvokeKind kind, std::span<Var
     case Name: return a.Result(m_facade.Name());
     case FullName: return a.Result(m_facade.FullName());
     case Path: return a.Result(m_facade.Path());
+    case Application:
+    case Parent: return Variant::object(CurrentApplicationObject());
     case Saved: return Variant::boolean(m_facade.Saved());
     case Width: return Variant::integer(m_facade.Width());
     case LeftSideBearing: return Variant::integer(m_facade.LeftSideBearing());

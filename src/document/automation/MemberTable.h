@@ -18,6 +18,9 @@ struct AutomationMember {
     bool readOnly;                      // properties only
     AutomationType result;              // a property's type, a method's result
     std::vector<AutomationType> arguments;
+    // Bit i set: argument i is passed by reference and receives a value (an out argument
+    // on the bus).
+    unsigned byReference = 0;
 };
 
 // The member of that name (compared without regard to ASCII case) or of that id.

@@ -3,7 +3,7 @@
 // it went away.
 #include "document/automation/AutomationError.h"
 #include "document/automation/DocumentDispatch.h"
-#include "script/ScriptTestSupport.h"
+#include "support/AutomationScript.h"
 #include "support/OneCharacterDoc.h"
 #include "support/TempFolder.h"
 
@@ -17,30 +17,8 @@ using namespace kalmio::script;
 namespace {
 
 // A script engine whose global Doc is the automation object of a one-character document.
-struct ScriptedDoc : COneCharacterDoc {
-    test::RecordingHost scriptHost;
-    ScriptEngine engine{scriptHost};
-
-    ScriptedDoc()
-    {
-        engine.addObject(u"Doc", std::make_shared<CDocumentDispatch>(CDocumentAutomation(doc.AutomationHandle())));
-    }
-    // Runs code; the error number it ended with (0 when none).
-    int Run(const std::string &code)
-    {
-        const ScriptError error = engine.addCode(utf8ToUtf16(code));
-        lastDescription = utf16ToUtf8(error.description);
-        return error.number;
-    }
-    // The value of a VBScript expression as text.
-    std::string Eval(const std::string &expression)
-    {
-        Variant result;
-        EXPECT_FALSE(engine.addCode(utf8ToUtf16("Function Probe_()\nProbe_ = " + expression + "\nEnd Function")));
-        EXPECT_FALSE(engine.run(u"Probe_", {}, &result));
-        return result.toUtf8();
-    }
-    std::string lastDescription;
+struct ScriptedDoc : COneCharacterDoc, CAutomationScript {
+    ScriptedDoc() { Add(u"Doc", std::make_shared<CDocumentDispatch>(CDocumentAutomation(doc.AutomationHandle()))); }
 };
 
 TEST(DocumentAutomation, AddPointFollowsTheContourStateMachine)
