@@ -278,3 +278,24 @@ TEST(ScriptErrorDlg, CopyPutsTheWholeTextOnTheClipboard)
     EXPECT_EQ(QApplication::clipboard()->text(), QString::fromUtf8("行番号=3\n構文エラー"));
     EXPECT_FALSE(dlg.TextControl()->textCursor().hasSelection());
 }
+
+TEST(SampleMacros, TheProgramFolderHoldsMacrosThatCompile)
+{
+    const QStringList names = ListMacroNames(DefaultMacroFolder());
+    EXPECT_TRUE(names.contains(QString::fromUtf8("正方形を描く")));
+    for (const QString &name : names)
+    {
+        QFile file(MacroPath(DefaultMacroFolder(), name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        struct NoDialogs : kalmio::script::ScriptHost
+        {
+            int msgBox(const std::u16string &, int, const std::u16string &) override { return 1; }
+            std::u16string inputBox(const std::u16string &, const std::u16string &, const std::u16string &) override { return {}; }
+        } host;
+        kalmio::script::ScriptEngine engine(host);
+        const kalmio::script::ScriptError error =
+            engine.addCode(kalmio::script::decodeMacroText(std::string_view(bytes.data(), size_t(bytes.size()))));
+        EXPECT_FALSE(error) << name.toStdString() << ": " << QString::fromStdU16String(error.description).toStdString();
+    }
+}
