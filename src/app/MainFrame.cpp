@@ -1,5 +1,6 @@
 #include "app/MainFrame.h"
 #include "app/gaiji/CreateGaiji.h"
+#include "app/batch/BatchCopyCommand.h"
 #include "platform/EudcLinks.h"
 
 #include "app/CommandIcons.h"
@@ -339,6 +340,7 @@ void CMainFrame::RegisterCommands()
     OnCommand(ID_CUSTOMIZE_TOOLBAR, [this] { OnCustomizeToolbar(); });
     OnCommand(ID_FONTS_FOLDER, [this] { OnFontsFolder(); });
     OnCommand(ID_CREATE_GAIJI, [this] { OnCreateGaiji(); });
+    OnCommand(ID_BATCH_COPY, [this] { OnBatchCopy(*this, *m_pApp); });
     OnCommand(ID_CHARACTER_MAP, [this] { OnCharacterMap(); },
               [](CCmdUI &ui) { ui.Enable(!CharacterMapProgram().isEmpty()); });
     OnCommand(ID_IMPORT_BITMAP, [this] { OnImportBitmap(); }, [this](CCmdUI &ui) {

@@ -313,7 +313,7 @@ TEST_F(MainFrameTest, PrivateMessagesArriveQueued)
 
     // A posted command runs when the event loop comes back.
     int ran = 0;
-    app.OnCommand(ID_BATCH_COPY, [&] { ++ran; });
+    frame->OnCommand(ID_BATCH_COPY, [&] { ++ran; });
     frame->PostCommand(ID_BATCH_COPY);
     EXPECT_EQ(ran, 0);
     QCoreApplication::processEvents();

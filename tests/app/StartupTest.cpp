@@ -73,11 +73,12 @@ TEST(Startup, FileCopyWinsOverGaijiAndTheLogStartsEmpty)
     {
         CKalmioApp app;
         std::vector<int> posted;
-        app.OnCommand(cmd::ID_BATCH_COPY, [&] { posted.push_back(cmd::ID_BATCH_COPY); });
         app.OnCommand(cmd::ID_CREATE_GAIJI, [&] { posted.push_back(cmd::ID_CREATE_GAIJI); });
         // Shift and Ctrl cannot be held in a test; the environment stands in for them.
         qputenv("KALMIO_LOG", "1");
         ASSERT_TRUE(app.InitInstance({"/KalmioFileCopy", "/KalmioGaiji"}));
+        // The frame's own batch copy would show its dialog; the posted command is what counts.
+        app.MainFrame()->OnCommand(cmd::ID_BATCH_COPY, [&] { posted.push_back(cmd::ID_BATCH_COPY); });
         qunsetenv("KALMIO_LOG");
         EXPECT_TRUE(app.m_bLogging);
         EXPECT_EQ(app.m_strLogPath, logPath);
