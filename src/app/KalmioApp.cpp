@@ -16,6 +16,7 @@
 #include "app/InstalledFontDlg.h"
 #include "app/InstanceBus.h"
 #include "app/MainFrame.h"
+#include "app/charinfo/CharInfoCommand.h"
 #include "app/options/EditOptionsCommand.h"
 #include "app/fontinfo/FontInfoCommand.h"
 #include "app/RecentFileList.h"
@@ -426,6 +427,7 @@ void CKalmioApp::RegisterDocumentCommands(CKalmioDoc &document)
     RegisterNavigationCommands(document, *this);
     RegisterEditOptionsCommand(document, *m_pMainWnd);
     RegisterFontInfoCommand(document, *m_pMainWnd);
+    RegisterCharInfoCommand(document, *m_pMainWnd);
 }
 
 void CKalmioApp::OpenCharacterWindow(int record)

@@ -17,6 +17,7 @@
 #include "app/PaletteToolBar.h"
 #include "app/ProgressStatusBar.h"
 #include "app/ToolbarCustomizeDlg.h"
+#include "app/charinfo/CharInfoCommand.h"
 #include "app/chartable/CharListCommand.h"
 #include "app/macro/MacroCommands.h"
 #include "app/options/EditOptionsCommand.h"
@@ -432,7 +433,8 @@ void CMainFrame::OnRefreshFontViews(int wParam)
 
 void CMainFrame::OnCharInfoApplied()
 {
-    // Applied by the active document once the character information sheet exists.
+    if (m_pFontDoc)
+        ApplyCharInfoToActiveCharacter(*m_pFontDoc, *this);
 }
 
 void CMainFrame::OnEditOptionsApplied()

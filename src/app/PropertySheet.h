@@ -2,6 +2,7 @@
 
 #include "app/KalmioDialog.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <vector>
@@ -123,4 +124,13 @@ private:
     int m_nStartPage;
     int m_nShownIndex = -1;                 // the page last activated
     bool m_bSwitching = false;
+};
+
+// A sheet that a document's command keeps for the document's life: the sheet is a child of
+// the main window, for its caption and placement, and goes with the holder (the command's
+// handler, with the document), or with the main window when that goes first.
+template <class Sheet>
+struct CSheetHolder {
+    QPointer<Sheet> sheet;
+    ~CSheetHolder() { delete sheet.data(); }
 };

@@ -51,6 +51,24 @@ void CKalmioDoc::ReadSettings()
     m_nVert = CPrivateProfile(m_host.GetProgramFolder() / "Kalmio.ini").GetInt("Edit", "Vert", 0);
 }
 
+void CKalmioDoc::SetupMetricLines(CGlyphEditState &record, uint16_t code, int codeKind, bool vertical,
+                                  int16_t topBase)
+{
+    CCharData &data = record.m_charData;
+    if (!HasTable(TBL_VHEA) || !HasTable(TBL_VMTX)) {
+        data.m_nTopLine = int16_t(m_nAscent);
+        data.m_nBottomLine = int16_t(m_nDescent);
+        return;
+    }
+    const uint16_t horizontal = GetGlyphIndex(code, codeKind, false);
+    const bool useSubstitute = !vertical && HasVerticalGlyph(horizontal) &&
+                               !IsVerticalFormChar(code, codeKind, m_nFontKind) && m_nVert == 0;
+    const uint16_t g = vertical ? data.m_wGlyphIndex : useSubstitute ? GetVerticalGlyph(horizontal) : horizontal;
+    const int32_t top = int32_t(topBase) + GetTopSideBearing(g);
+    data.m_nTopLine = int16_t(std::clamp<int32_t>(top, INT16_MIN, INT16_MAX));
+    data.m_nBottomLine = int16_t(std::clamp<int32_t>(int32_t(GetAdvanceHeight(g)) - top, INT16_MIN, INT16_MAX));
+}
+
 void CKalmioDoc::SetupCharMetrics(CGlyphEditState &record, uint16_t code, int codeKind, bool vertical,
                                   int16_t topBase, uint16_t advance)
 {
@@ -63,15 +81,7 @@ void CKalmioDoc::SetupCharMetrics(CGlyphEditState &record, uint16_t code, int co
     bool useSubstitute = !vertical && hasSubstitute && !verticalForm && m_nVert == 0;
     bool verticalMetrics = HasTable(TBL_VHEA) && HasTable(TBL_VMTX);
 
-    if (!verticalMetrics) {
-        data.m_nTopLine = int16_t(m_nAscent);
-        data.m_nBottomLine = int16_t(m_nDescent);
-    } else {
-        uint16_t g = vertical ? data.m_wGlyphIndex : useSubstitute ? substitute : horizontal;
-        int32_t top = int32_t(topBase) + GetTopSideBearing(g);
-        data.m_nTopLine = int16_t(std::clamp<int32_t>(top, INT16_MIN, INT16_MAX));
-        data.m_nBottomLine = int16_t(std::clamp<int32_t>(int32_t(GetAdvanceHeight(g)) - top, INT16_MIN, INT16_MAX));
-    }
+    SetupMetricLines(record, code, codeKind, vertical, topBase);
     int32_t centre;
     if (useSubstitute)
         centre = GetAdvanceWidth(substitute) / 2 + GetLeftSideBearing(horizontal) - GetLeftSideBearing(substitute);

@@ -6,6 +6,7 @@
 #include "document/Document.h"
 #include "document/TransformCommands.h"
 #include "document/batch/GlyphTransfer.h"
+#include "document/charinfo/CharInfo.h"
 #include "document/clipboard/ClipboardCommands.h"
 #include "document/fontinfo/FontInfo.h"
 #include "document/options/EditOptions.h"
@@ -77,6 +78,8 @@ public:
     // Metric lines and locks of a newly opened character, from its glyph's metrics.
     void SetupCharMetrics(CGlyphEditState &record, uint16_t code, int codeKind, bool vertical,
                           int16_t topBase, uint16_t advance);
+    // The top and bottom lines alone, from the vertical metrics of the glyph in use.
+    void SetupMetricLines(CGlyphEditState &record, uint16_t code, int codeKind, bool vertical, int16_t topBase);
 
     // ---- Reading the font file (KalmioDocReader.cpp) ----------------------------------
     // Each reader reads one table at its directory offset and replaces what an earlier
@@ -504,6 +507,14 @@ public:
     // The character information sheet's choice to move the centre line with the left
     // side bearing; the half-width rule turned on clears it.
     bool m_bMoveVertCenterWithLsb = false;
+
+    // ---- Character information (charinfo/KalmioDocCharInfo.cpp) ----------------------
+    // The sheet's page fields and the values they started from (see CCharInfo).
+    CCharInfo m_charInfo;
+    // Fills the pages from the active character; false without an active character window.
+    bool PrepareCharInfo();
+    // The sheet's OK and Apply, on the active character (nothing without one).
+    void ApplyCharInfo();
 
 protected:
     void Serialize(CArchive &archive) override;

@@ -9,24 +9,12 @@
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QPointer>
 
 #include <memory>
 
-namespace {
-
-// The sheet is a child of the main window for its caption and placement; it goes with the
-// document, or with the main window when that goes first.
-struct SheetHolder {
-    QPointer<COptionSheet> sheet;
-    ~SheetHolder() { delete sheet.data(); }
-};
-
-} // namespace
-
 void RegisterEditOptionsCommand(CKalmioDoc &doc, CMainFrame &frame)
 {
-    auto holder = std::make_shared<SheetHolder>();
+    auto holder = std::make_shared<CSheetHolder<COptionSheet>>();
     doc.OnCommand(cmd::ID_EDIT_OPTIONS, [holder, &doc, &frame] {
         if (!holder->sheet)
             holder->sheet = new COptionSheet(doc.m_optionPages, [&frame] { frame.PostMessage(WM_OPTIONS_APPLY); },
