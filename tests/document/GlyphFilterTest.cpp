@@ -2,6 +2,7 @@
 #include "document/filter/FilterDiscovery.h"
 #include "document/filter/GlyphFilter.h"
 #include "support/OneCharacterDoc.h"
+#include "support/ScriptedPlugin.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -10,16 +11,6 @@
 #include <sstream>
 
 namespace {
-
-// Copies a plug-in into folder under fileName, with the script the scripted plug-in reads.
-std::filesystem::path InstallPlugin(const std::filesystem::path &folder, const std::string &fileName,
-                                    const std::string &script = {}, const char *built = KALMIO_SCRIPTED_FILTER)
-{
-    const std::filesystem::path library = folder / fileName;
-    std::filesystem::copy_file(built, library, std::filesystem::copy_options::overwrite_existing);
-    WriteBytes(library.string() + ".script", script);
-    return library;
-}
 
 std::vector<std::string> LogOf(const std::filesystem::path &library)
 {

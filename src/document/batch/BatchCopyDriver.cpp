@@ -579,6 +579,9 @@ CBatchCopyReport CBatchCopyDriver::Run()
                 run.CopySameCodes();
             else
                 run.CopyConsecutive();
+            // A request that came in the last pump still keeps the file from being written.
+            if (report.stopRequest == 0)
+                report.stopRequest = run.site.StopRequest();
             failed = report.stopRequest == 0 && !run.FinishImage();
         } catch (const CFileException &e) {
             ReportFileAccessError(run.host, e);

@@ -6,7 +6,8 @@
 
 #include "document/KalmioDoc.h"
 #include "document/batch/BatchCopyDriver.h"
-#include "support/RecordingHost.h"
+#include "support/RecordingBatchCopySite.h"
+#include "support/ScriptedPlugin.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -22,41 +23,7 @@ const char kMisaki[] = "/usr/share/fonts/truetype/misaki/misaki_gothic.ttf";    
 const char kNotoCjk[] = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";  // CFF members
 const char kZenHei[] = "/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc";
 
-class CRecordingSite : public IBatchCopySite {
-public:
-    CRecordingHost host;
-    bool openElsewhere = false;
-    int stopAfterProgress = -1;     // StopRequest answers stopRequest from this many progress calls on
-    int stopRequest = 1;
-    int progressCalls = 0;
-    std::vector<std::string> events;
-    std::optional<CBatchCopyReport> report;
-
-    IDocumentHost &DocumentHost() override { return host; }
-    bool IsOpenInAnotherInstance(const std::string &) override { return openElsewhere; }
-    void BeginCopying() override { events.push_back("begin"); }
-    void ShowProgress(uint16_t, int percent) override
-    {
-        ++progressCalls;
-        EXPECT_GE(percent, 0);
-        EXPECT_LE(percent, 100);
-    }
-    bool PumpWaitingMessages() override { return true; }
-    int StopRequest() const override
-    {
-        return stopAfterProgress >= 0 && progressCalls >= stopAfterProgress ? stopRequest : 0;
-    }
-    void EndCopying() override { events.push_back("end"); }
-    void ShowReport(const CBatchCopyReport &r) override { report = r; }
-
-    std::string Messages() const
-    {
-        std::string all;
-        for (const auto &m : host.messages)
-            all += m.text + "\n";
-        return all;
-    }
-};
+using CRecordingSite = CRecordingBatchCopySite;
 
 CBatchCopySettings Range(const std::string &source, const std::string &destination, int codeKind,
                          uint16_t first, uint16_t last)
@@ -78,6 +45,8 @@ CBatchCopyReport Copy(const CBatchCopySettings &settings, CRecordingSite &site)
     CBatchCopyReport report = driver.Run();
     EXPECT_TRUE(site.report) << "the run ends with its report";
     EXPECT_EQ(site.host.waitCursorDepth, 0);
+    EXPECT_GE(site.lastPercent, 0);
+    EXPECT_LE(site.lastPercent, 100);
     return report;
 }
 
@@ -415,6 +384,68 @@ TEST(BatchCopyDriver, ExistingDestinationIsCopiedIntoAndReplacedWhole)
     EXPECT_FALSE(after.Get(0x30A1, CODE_UNICODE, false).points.empty());
     EXPECT_EQ(std::filesystem::status(target).permissions() & std::filesystem::perms::all,
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+}
+
+TEST(BatchCopyDriver, SpaceCarriesItsWidthScaledByTheLineHeights)
+{
+    // ipag's ideographic space has no outline: its 2048 units scale by (901 + 200) /
+    // (1802 + 401), not by the ems.
+    CTempFolder folder;
+    CRecordingSite site;
+    const std::string out = folder.File("space.ttf");
+    const CBatchCopyReport report = Copy(Range(kIpaGothic, out, CODE_UNICODE, 0x3000, 0x3000), site);
+    ASSERT_EQ(report.outcome, CBatchCopyReport::Written) << site.Messages();
+    EXPECT_EQ(report.copied, 0);
+    EXPECT_EQ(report.skipped, 1);
+    Font after(out);
+    const Font::Glyph space = after.Get(0x3000, CODE_UNICODE, false);
+    EXPECT_EQ(space.advance, int(2048 * (1101.0 / 2203)));
+    EXPECT_EQ(space.lsb, 0);
+}
+
+TEST(BatchCopyDriver, FilterOnEveryCopiedGlyph)
+{
+    CTempFolder folder;
+    struct Case {
+        const char *script;
+        CBatchCopyReport::Outcome outcome;
+        int copied;
+        int refused;
+        const char *message;
+    };
+    const Case cases[] = {
+        {"output 0,0,3 0,500,1 500,500,1 500,0,1\n", CBatchCopyReport::Written, 3, 0, ""},
+        // Two points: the glyphs go unfiltered, and the report says how many.
+        {"output 0,0,3 0,500,1\n", CBatchCopyReport::Written, 3, 3, ""},
+        // A failing conversion stops the batch; the glyphs before it are still written.
+        {"convert fail refused-by-plugin\n", CBatchCopyReport::Written, 0, 0, "refused-by-plugin"},
+        {"init fail not-ready\n", CBatchCopyReport::Refused, 0, 0, "not-ready"},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        CRecordingSite site;
+        const std::string out = folder.File("f" + std::to_string(n) + ".ttf");
+        CBatchCopySettings settings = Range(kKonatu, out, CODE_UNICODE, 'A', 'C');
+        settings.filterLibrary = InstallPlugin(folder.Path(), "f" + std::to_string(n++) + ".so", c.script);
+        const CBatchCopyReport report = Copy(settings, site);
+        EXPECT_EQ(report.outcome, c.outcome) << c.script << site.Messages();
+        EXPECT_EQ(report.copied, c.copied) << c.script;
+        EXPECT_EQ(report.filterRefused, c.refused) << c.script;
+        EXPECT_NE(site.Messages().find(c.message), std::string::npos) << c.script << site.Messages();
+        if (c.outcome != CBatchCopyReport::Written) {
+            EXPECT_FALSE(std::filesystem::exists(out));
+            continue;
+        }
+        ExpectValid(out);
+        Font after(out), source(kKonatu);
+        const auto points = after.Get('B', CODE_UNICODE, false).points;
+        if (c.copied == 0)
+            EXPECT_TRUE(points.empty());
+        else if (c.refused == 0)
+            EXPECT_EQ(points.size(), 4u) << "the filter's square";
+        else
+            EXPECT_EQ(PointSet(points), PointSet(source.Get('B', CODE_UNICODE, false).points));
+    }
 }
 
 }  // namespace
