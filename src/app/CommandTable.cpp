@@ -1,6 +1,7 @@
 #include "app/CommandTable.h"
 
 #include "app/CommandIds.h"
+#include "bitmap/FontBitmapDoc.h"
 
 #include <algorithm>
 #include <array>
@@ -28,6 +29,13 @@ CommandInfo g_commands[] = {
     {ID_FILE_PRINT, "印刷(&P)...", "作業中の文字を印刷します\n印刷", "Ctrl+P"},
     {ID_FILE_PRINT_DIRECT, "", "作業中の文字を印刷します\n印刷", ""},
     {ID_FILE_PRINT_PREVIEW, "印刷ﾌﾟﾚﾋﾞｭｰ(&V)", "印刷ｲﾒｰｼﾞを表示します\n印刷ﾌﾟﾚﾋﾞｭｰ", ""},
+    // Bitmap import. Ctrl+O belongs to File Open on the main frame; the bitmap window
+    // takes it for its own open while it is active, so the menu only shows the key.
+    {CFontBitmapDoc::ID_OPEN_BITMAP, "ﾋﾞｯﾄﾏｯﾌﾟﾌｧｲﾙを開く(&O)...\tCtrl+O", "ﾋﾞｯﾄﾏｯﾌﾟﾌｧｲﾙを開く\nﾋﾞｯﾄﾏｯﾌﾟﾌｧｲﾙを開く", ""},
+    {CFontBitmapDoc::ID_END_IMPORT, "ｲﾒｰｼﾞ取り込み終了(&X)", "ｲﾒｰｼﾞ取り込み終了\nｲﾒｰｼﾞ取り込み終了", ""},
+    {CFontBitmapDoc::ID_CANCEL_IMPORT, "", "ｲﾒｰｼﾞ取り込みを取り消す\nｲﾒｰｼﾞ取り込みを取り消す", ""},
+    {CFontBitmapDoc::ID_TRACE_OUTLINE, "輪郭ﾄﾚｰｽ(&O)", "輪郭をﾄﾚｰｽ\n輪郭をﾄﾚｰｽ", ""},
+    {CFontBitmapDoc::ID_TRACE_OPTIONS, "", "輪郭抽出ｵﾌﾟｼｮﾝの設定\n輪郭抽出ｵﾌﾟｼｮﾝの設定", ""},
     {ID_FILE_PRINT_SETUP, "ﾌﾟﾘﾝﾀの設定(&R)...", "ﾌﾟﾘﾝﾀと印刷ｵﾌﾟｼｮﾝを変更します\nﾌﾟﾘﾝﾀの設定", ""},
     {ID_FILE_MRU_FILE1, "最近使ったﾌｧｲﾙ", "このﾌｧｲﾙを開きます\n最近使ったﾌｧｲﾙ", ""},
     {ID_FILE_MRU_FILE1 + 1, "", "このﾌｧｲﾙを開きます\n最近使ったﾌｧｲﾙ", ""},
@@ -255,6 +263,17 @@ const MenuDef kDocMenu[] = {
     {"ｳｨﾝﾄﾞｳ(&W)", kDocWindow},
     {"ﾍﾙﾌﾟ(&H)", kHelp},
 };
+// Menu 106: a bitmap import window is active.
+constexpr MenuItemDef kBitmapFile[] = {
+    {CFontBitmapDoc::ID_OPEN_BITMAP, nullptr}, {0, nullptr}, {CFontBitmapDoc::ID_TRACE_OUTLINE, nullptr},
+    {0, nullptr}, {CFontBitmapDoc::ID_END_IMPORT, nullptr}, {0, nullptr}, {ID_APP_EXIT, nullptr},
+};
+const MenuDef kBitmapMenu[] = {
+    {"ﾌｧｲﾙ(&F)", kBitmapFile},
+    {"表示(&V)", kMainView},
+    {"ｳｨﾝﾄﾞｳ(&W)", kDocWindow},
+    {"ﾍﾙﾌﾟ(&H)", kHelp},
+};
 // Menu 153: while a batch copy runs, the program can only be left.
 constexpr MenuItemDef kCopyingFile[] = {{ID_APP_EXIT, nullptr}};
 const MenuDef kCopyingMenu[] = {
@@ -324,6 +343,7 @@ QKeySequence CommandShortcut(int id)
 
 std::span<const MenuDef> MainMenuBar() { return kMainMenu; }
 std::span<const MenuDef> FontDocumentMenuBar() { return kDocMenu; }
+std::span<const MenuDef> BitmapDocumentMenuBar() { return kBitmapMenu; }
 std::span<const MenuDef> BatchCopyingMenuBar() { return kCopyingMenu; }
 std::span<const MenuDef> SubMenus() { return kSubMenus; }
 

@@ -39,6 +39,8 @@ struct MenuDef
 // Menu 128: the main window without a document. Menu 129: a font document is active.
 std::span<const MenuDef> MainMenuBar();
 std::span<const MenuDef> FontDocumentMenuBar();
+// Menu 106: a bitmap import window is active.
+std::span<const MenuDef> BitmapDocumentMenuBar();
 // Menu 153: a File menu of Exit alone, while a batch copy runs.
 std::span<const MenuDef> BatchCopyingMenuBar();
 // Submenus referred to by negative ids (-1 is index 0).

@@ -24,6 +24,7 @@
 #include "app/toolbars/DrawToolBar.h"
 #include "app/toolbars/ZoomToolBar.h"
 #include "app/WindowHelpers.h"
+#include "app/bitmap/ChildFrameBmp.h"
 #include "bitmap/FontBitmapDoc.h"
 #include "document/KalmioDoc.h"
 #include "views/ChildFrame.h"
@@ -191,6 +192,7 @@ bool CMainFrame::Create()
     ShowPaletteAt(m_wndEllipsePalette, false, 0, 0);
 
     m_pRouter->BuildMenuBar(menuBar(), MainMenuBar());
+    m_pShownMenuBar = MainMenuBar().data();
     AppendUserToolItems();
     m_pRouter->EnableIdleUpdates();
     // The title's mark of unsaved changes follows the font document, as the toolbar
@@ -206,13 +208,16 @@ bool CMainFrame::Create()
 
 void CMainFrame::ShowMenuOfActiveChild()
 {
-    // A font document window brings the document's menus; the main window's own menus
-    // stand while no document window is active.
-    const bool document = m_pMdiArea->activeSubWindow() != nullptr;
-    if (m_bBatchCopying || document == m_bShowingDocumentMenu)
+    // A font document window brings the document's menus and a bitmap import window its
+    // own; the main window's menus stand while no child window is active.
+    QMdiSubWindow *child = m_pMdiArea->activeSubWindow();
+    const std::span<const MenuDef> menus = !child ? MainMenuBar()
+                                           : qobject_cast<CChildFrameBmp *>(child->widget()) ? BitmapDocumentMenuBar()
+                                                                                              : FontDocumentMenuBar();
+    if (m_bBatchCopying || menus.data() == m_pShownMenuBar)
         return;
-    m_bShowingDocumentMenu = document;
-    m_pRouter->BuildMenuBar(menuBar(), document ? FontDocumentMenuBar() : MainMenuBar());
+    m_pShownMenuBar = menus.data();
+    m_pRouter->BuildMenuBar(menuBar(), menus);
     AppendUserToolItems();
     AttachWindowList();
 }
@@ -233,7 +238,7 @@ void CMainFrame::SetBatchCopying(bool copying)
         if (m_bToolBarHiddenForCopy)
             m_wndToolBar->show();
         m_bToolBarHiddenForCopy = false;
-        m_bShowingDocumentMenu = !m_pMdiArea->activeSubWindow();
+        m_pShownMenuBar = nullptr;
         ShowMenuOfActiveChild();
     }
     m_pRouter->UpdateToolBars();

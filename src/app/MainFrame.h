@@ -12,6 +12,7 @@
 #include <vector>
 
 class CCommandRouter;
+struct MenuDef;
 class CFontBitmapDoc;
 class CKalmioApp;
 class CKalmioDoc;
@@ -166,6 +167,6 @@ private:
     CKalmioApp *m_pApp;
     CCommandRouter *m_pRouter;
     QMdiArea *m_pMdiArea;
-    bool m_bShowingDocumentMenu = false;
+    const MenuDef *m_pShownMenuBar = nullptr;   // the menu bar's resource, as last built
     bool m_bToolBarHiddenForCopy = false;
 };

@@ -1,3 +1,4 @@
+#include "app/CommandRouter.h"
 #include "app/KalmioApp.h"
 #include "app/MainFrame.h"
 #include "app/bitmap/ChildFrameBmp.h"
@@ -12,11 +13,18 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
+#include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 namespace {
 
@@ -61,6 +69,65 @@ TEST(BitmapImportWindow, AnImportedPictureBecomesSelectedContoursThatUndoRemoves
     EXPECT_TRUE(app.FontDocument()->IsModified());
     ASSERT_TRUE(record.Undo());
     EXPECT_EQ(record.m_charData.m_aPoints.size(), before);
+    frame->hide();
+    app.ExitInstance();
+}
+
+TEST(BitmapImportWindow, ItsMenuBarTracesEndsAndOpensAnotherPicture)
+{
+    CTempFolder folder;
+    CKalmioApp app;
+    ASSERT_TRUE(app.InitInstance({}));
+    CMainFrame *frame = app.MainFrame();
+    frame->show();
+    const std::string font = folder.File("Konatu.ttf");
+    std::filesystem::copy_file("/usr/share/fonts/truetype/konatu/Konatu.ttf", font);
+    app.OpenFontFile(QString::fromStdString(font));
+    ASSERT_NE(app.FontDocument(), nullptr);
+    QApplication::processEvents();
+    auto titles = [frame] {
+        QStringList list;
+        for (QAction *menu : frame->menuBar()->actions())
+            list << menu->text();
+        return list;
+    };
+    const QStringList fontMenus = titles();
+
+    frame->OpenBitmapFile(QString::fromStdString(WritePicture(folder, MonochromeBlock(64, 64, 20, 30))));
+    QApplication::processEvents();
+    ASSERT_NE(frame->m_pBitmapDoc, nullptr);
+    EXPECT_EQ(titles(), (QStringList{"ﾌｧｲﾙ(&F)", "表示(&V)", "ｳｨﾝﾄﾞｳ(&W)", "ﾍﾙﾌﾟ(&H)"}));
+    QMenu *file = frame->menuBar()->actions().first()->menu();
+    std::map<int, QAction *> items;
+    for (QAction *item : file->actions())
+        items[CCommandRouter::CommandId(item)] = item;
+    ASSERT_TRUE(items.count(CFontBitmapDoc::ID_OPEN_BITMAP) && items.count(CFontBitmapDoc::ID_TRACE_OUTLINE) &&
+                items.count(CFontBitmapDoc::ID_END_IMPORT));
+    EXPECT_TRUE(items[CFontBitmapDoc::ID_OPEN_BITMAP]->text().endsWith("\tCtrl+O"));
+
+    // Ctrl+O in the picture's window asks for another picture, not for a font.
+    QString asked;
+    QTimer::singleShot(0, [&asked] {
+        if (auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
+            asked = dialog->windowTitle();
+            dialog->reject();
+        }
+    });
+    QTest::keyClick(frame->MdiArea()->activeSubWindow()->widget(), Qt::Key_O, Qt::ControlModifier);
+    EXPECT_FALSE(asked.isEmpty());
+    EXPECT_NE(asked, QString::fromUtf8("開く"));
+
+    Q_EMIT file->aboutToShow(); // the menu's update pass
+    ASSERT_TRUE(items[CFontBitmapDoc::ID_TRACE_OUTLINE]->isEnabled());
+    EXPECT_FALSE(items[CFontBitmapDoc::ID_END_IMPORT]->isEnabled());
+    items[CFontBitmapDoc::ID_TRACE_OUTLINE]->trigger();
+    Q_EMIT file->aboutToShow();
+    ASSERT_TRUE(items[CFontBitmapDoc::ID_END_IMPORT]->isEnabled());
+    items[CFontBitmapDoc::ID_END_IMPORT]->trigger();
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+    EXPECT_EQ(frame->m_pBitmapDoc, nullptr);
+    EXPECT_EQ(titles(), fontMenus);
     frame->hide();
     app.ExitInstance();
 }

@@ -1,5 +1,7 @@
 #include "app/bitmap/ChildFrameBmp.h"
 
+#include "app/CommandTable.h"
+#include "app/WindowHelpers.h"
 #include "app/bitmap/FontBitmapView.h"
 #include "app/bitmap/TraceOptionDlg.h"
 #include "document/DocumentHost.h"
@@ -8,7 +10,9 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QScrollBar>
@@ -70,7 +74,8 @@ public:
     std::optional<std::string> AskBitmapPath() override
     {
         const QString path = QFileDialog::getOpenFileName(
-            m_frame, QString::fromUtf8("ﾋﾞｯﾄﾏｯﾌﾟﾌｧｲﾙを開く"), QString(),
+            m_frame, QString::fromUtf8("ﾋﾞｯﾄﾏｯﾌﾟﾌｧｲﾙを開く"),
+            DialogFolder(QFileInfo(QString::fromStdString(m_frame->m_pDoc->GetPathName())).absolutePath()),
             QString::fromUtf8("ﾋﾞｯﾄﾏｯﾌﾟ ﾌｧｲﾙ (*.bmp *.BMP);;すべてのﾌｧｲﾙ (*)"));
         if (path.isEmpty())
             return std::nullopt;
@@ -119,6 +124,8 @@ CChildFrameBmp::CChildFrameBmp(IDocumentHost &host, CSettingsStore *settings, Se
         auto *button = new QPushButton(QString::fromUtf8(text), m_pBar);
         button->setProperty(kCommandProperty, id);
         button->setAutoDefault(false);
+        button->setToolTip(CommandTooltip(id));
+        button->setStatusTip(CommandPrompt(id));
         connect(button, &QPushButton::clicked, this, [this, id] { RunCommand(id); });
         bar->addWidget(button);
     }
@@ -197,6 +204,34 @@ void CChildFrameBmp::RunCommand(int id)
     document->ExecuteCommand(id);
     if (alive)
         UpdateDialogBar();
+}
+
+namespace {
+bool IsOpenBitmapKey(const QEvent *event)
+{
+    return static_cast<const QKeyEvent *>(event)->keyCombination() == QKeyCombination(Qt::ControlModifier, Qt::Key_O);
+}
+} // namespace
+
+bool CChildFrameBmp::event(QEvent *event)
+{
+    // Ctrl+O is File Open's key elsewhere; in this window it opens another picture, so the
+    // key is taken before the main window's shortcut sees it.
+    if (event->type() == QEvent::ShortcutOverride && IsOpenBitmapKey(event)) {
+        event->accept();
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+void CChildFrameBmp::keyPressEvent(QKeyEvent *event)
+{
+    if (!IsOpenBitmapKey(event))
+        return QWidget::keyPressEvent(event);
+    CCmdUI ui;
+    ui.m_nID = CFontBitmapDoc::ID_OPEN_BITMAP;
+    if (m_pDoc->UpdateCommand(ui) && ui.m_bEnabled)
+        RunCommand(ui.m_nID);
 }
 
 void CChildFrameBmp::UpdateDialogBar()

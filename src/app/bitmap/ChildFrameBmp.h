@@ -59,6 +59,8 @@ public:
     std::vector<CCommandTarget *> RoutingTargets() override;
 
 protected:
+    bool event(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
