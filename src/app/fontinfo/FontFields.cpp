@@ -12,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QVBoxLayout>
 
 #include <map>
@@ -98,12 +99,23 @@ bool CExplainedFields::eventFilter(QObject *watched, QEvent *event)
 
 bool IsEditable(const QLineEdit *edit) { return edit->isEnabled() && !edit->isReadOnly(); }
 
+void SetReadOnly(QLineEdit *edit, bool readOnly)
+{
+    edit->setReadOnly(readOnly);
+    QPalette palette = edit->parentWidget() ? edit->parentWidget()->palette() : edit->palette();
+    if (readOnly)
+        palette.setColor(QPalette::Base, palette.color(QPalette::Window));
+    edit->setPalette(palette);
+}
+
 CFontNameEdits::CFontNameEdits(CExplainedFields &panel)
 {
     auto *form = new QFormLayout(panel.Fields());
     const auto row = [&](const char *label, int id, int explanation) {
         auto *edit = new QLineEdit(panel.Fields());
         CKalmioDialog::SetControlId(edit, id);
+        // Room for a face name whole and a good part of a copyright.
+        edit->setMinimumWidth(edit->fontMetrics().averageCharWidth() * 36);
         panel.ExplainOnFocus(edit, explanation);
         form->addRow(QString::fromUtf8(label), edit);
         return edit;
@@ -123,6 +135,9 @@ void CFontNameEdits::Exchange(CDataExchange &dx, std::string &familyJValue, std:
     const auto exchange = [&](QLineEdit *edit, std::string &value, int maxBytes) {
         if (!dx.m_bSaveAndValidate || !keepLocked || IsEditable(edit))
             DDX_Cp932Text(dx, edit, value, maxBytes);
+        // A long copyright shows its beginning.
+        if (!dx.m_bSaveAndValidate)
+            edit->setCursorPosition(0);
     };
     exchange(familyJ, familyJValue, 31);
     exchange(familyE, familyEValue, 31);

@@ -62,6 +62,9 @@ private:
 
 // The user can change what the edit holds: it is enabled and not read-only.
 bool IsEditable(const QLineEdit *edit);
+// Makes the edit read-only or writable; a read-only edit takes the window's ground, so the
+// user sees at once which fields cannot be changed.
+void SetReadOnly(QLineEdit *edit, bool readOnly);
 
 // The five name edits (1051..1055) in a form on the panel's fields, each explained while
 // it has the focus.

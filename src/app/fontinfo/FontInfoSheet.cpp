@@ -39,10 +39,10 @@ void CFontNamePage::OnInitDialog()
     m_edits.familyJ->setEnabled(japanese);
     m_edits.copyrightJ->setEnabled(japanese);
     const bool facesLocked = !m_sheet.m_bSavable || m_sheet.m_bInstalledFont;
-    m_edits.familyJ->setReadOnly(facesLocked);
-    m_edits.familyE->setReadOnly(facesLocked);
+    SetReadOnly(m_edits.familyJ, facesLocked);
+    SetReadOnly(m_edits.familyE, facesLocked);
     for (QLineEdit *edit : {m_edits.copyrightJ, m_edits.copyrightE, m_edits.version})
-        edit->setReadOnly(!m_sheet.m_bSavable);
+        SetReadOnly(edit, !m_sheet.m_bSavable);
     CPropertyPage::OnInitDialog();
 }
 
@@ -109,7 +109,7 @@ void CFontAscentDescentPage::OnInitDialog()
 {
     m_pBody->ShowExplanation(10039);
     for (QLineEdit *edit : {static_cast<QLineEdit *>(m_edits.ascent), static_cast<QLineEdit *>(m_edits.descent)})
-        edit->setReadOnly(!m_sheet.m_bSavable);
+        SetReadOnly(edit, !m_sheet.m_bSavable);
     m_edits.ascentSpin->setEnabled(m_sheet.m_bSavable);
     m_edits.descentSpin->setEnabled(m_sheet.m_bSavable);
     CPropertyPage::OnInitDialog();
