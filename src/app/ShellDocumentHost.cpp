@@ -43,7 +43,7 @@ MessageAnswer CShellDocumentHost::ShowMessage(const std::string &text, MessageIc
 {
     // An automation request shows no box: nobody may be there to close it, and the
     // client learns of the failure from the request's own error.
-    if (IsAutomationCall())
+    if (IsAutomationCall() || m_bQuiet)
     {
         WriteLog("%s\n", text.c_str());
         return buttons == MessageButtons::Ok ? MessageAnswer::Ok

@@ -13,6 +13,10 @@ public:
     explicit CShellDocumentHost(CMainFrame &frame) : m_frame(frame) {}
     ~CShellDocumentHost() override;
 
+    // Set while another program's call runs: no message box waits for a click that
+    // nobody may be there to give; the call reports its failure itself.
+    void SetQuiet(bool quiet) { m_bQuiet = quiet; }
+
     MessageAnswer ShowMessage(const std::string &text, MessageIcon icon, MessageButtons buttons) override;
     bool ShowNotice(NoticeKind kind, const std::string &detail) override;
     void ShowStatusProgress(ProgressMode mode, int position, const std::optional<std::string> &text) override;
@@ -65,4 +69,5 @@ public:
 private:
     CMainFrame &m_frame;
     int m_nWaitCursor = 0;
+    bool m_bQuiet = false;
 };

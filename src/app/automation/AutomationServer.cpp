@@ -1,5 +1,9 @@
 #include "app/automation/AutomationServer.h"
 
+#include "app/ProgressStatusBar.h"
+#include "app/ShellDocumentHost.h"
+#include "app/automation/AutomationBus.h"
+
 #include "app/CommandIds.h"
 #include "app/KalmioApp.h"
 #include "app/MainFrame.h"
@@ -8,7 +12,7 @@
 #include "platform/EudcLinks.h"
 #include "platform/InstalledFonts.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 
 #include <limits>
 
@@ -122,11 +126,32 @@ private:
     CKalmioApp &m_app;
 };
 
+// Another program's call waits while the user is in a dialog or the program works on
+// something long: the call would change what the user is looking at or working on.
+bool IsBusy(const CKalmioApp &app)
+{
+    if (QApplication::activeModalWidget() || QApplication::activePopupWidget() || QGuiApplication::overrideCursor())
+        return true;
+    const CMainFrame *frame = app.MainFrame();
+    return frame && (frame->m_bMacroRunning || frame->m_bTracing || frame->m_bBatchCopying ||
+                     (frame->m_wndStatusBar && frame->m_wndStatusBar->IsProgressShown()));
+}
+
 }  // namespace
 
 CAutomationServer::CAutomationServer(CKalmioApp &app)
     : m_site(std::make_unique<CShellAutomationSite>(app)), m_application(CApplicationDispatch::Create(*m_site))
 {
+    CAutomationBus::Services services;
+    services.application = m_application;
+    services.document = [site = m_site.get()] { return site->FontDocument(); };
+    services.isBusy = [&app] { return IsBusy(app); };
+    services.setQuiet = [&app](bool quiet) {
+        if (CShellDocumentHost *host = app.DocumentHost())
+            host->SetQuiet(quiet);
+    };
+    m_bus = std::make_unique<CAutomationBus>(QDBusConnection::sessionBus(), std::move(services));
+    m_bus->Register();
 }
 
 CAutomationServer::~CAutomationServer() = default;

@@ -4,10 +4,11 @@
 
 #include <memory>
 
+class CAutomationBus;
 class CKalmioApp;
 
 // The instance's automation: its application object over the running program, handed to
-// macros and to other programs on the session bus.
+// macros and to other programs on the session bus (when there is one).
 class CAutomationServer {
 public:
     explicit CAutomationServer(CKalmioApp &app);
@@ -18,4 +19,5 @@ public:
 private:
     std::unique_ptr<IAutomationAppSite> m_site;
     std::shared_ptr<CApplicationDispatch> m_application;
+    std::unique_ptr<CAutomationBus> m_bus;
 };

@@ -1,7 +1,7 @@
 // The application object as a macro reaches it: its names and window, the request
 // bracket around every open, OpenFile's options on a real collection, and the EUDC links.
-#include "app/KalmioApp.h"
-#include "app/MainFrame.h"
+#include "RunningApp.h"
+
 #include "app/automation/ApplicationDispatch.h"
 #include "app/automation/AutomationServer.h"
 #include "document/KalmioDoc.h"
@@ -229,21 +229,8 @@ TEST(ApplicationAutomation, LinkResultsBecomeTheirErrors)
 namespace {
 
 // A started program with nothing open; its application object is the instance's.
-struct RunningApp {
-    CKalmioApp app;
-    std::unique_ptr<ScriptedApp> script;
-
-    RunningApp()
-    {
-        EXPECT_TRUE(app.InitInstance({}));
-        script = std::make_unique<ScriptedApp>(CurrentApplicationObject());
-    }
-    ~RunningApp()
-    {
-        script.reset();
-        app.MainFrame()->hide();
-        app.ExitInstance();
-    }
+struct RunningApp : CRunningApp {
+    std::unique_ptr<ScriptedApp> script = std::make_unique<ScriptedApp>(CurrentApplicationObject());
 };
 
 }  // namespace
