@@ -342,7 +342,7 @@ void CMainFrame::RegisterCommands()
         [this](CCmdUI &ui) { ui.SetCheck(m_wndStatusBar && m_wndStatusBar->isVisible()); });
 
     RegisterCharListCommand(*this);
-    RegisterMacroCommands(*this, {});
+    RegisterMacroCommands(*this);
     OnCommand(ID_CUSTOMIZE_TOOLBAR, [this] { OnCustomizeToolbar(); });
     OnCommand(ID_FONTS_FOLDER, [this] { OnFontsFolder(); });
     OnCommand(ID_CREATE_GAIJI, [this] { OnCreateGaiji(); });

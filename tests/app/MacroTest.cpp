@@ -6,7 +6,10 @@
 #include "app/macro/MacroFolder.h"
 #include "app/macro/MacroRunner.h"
 #include "app/macro/ScriptErrorDlg.h"
+#include "document/automation/AutomationDispatch.h"
+#include "document/automation/DocumentAutomation.h"
 
+#include "FontWindowTest.h"
 #include "ScriptedBoxes.h"
 
 #include <QApplication>
@@ -298,4 +301,50 @@ TEST(SampleMacros, TheProgramFolderHoldsMacrosThatCompile)
             engine.addCode(kalmio::script::decodeMacroText(std::string_view(bytes.data(), size_t(bytes.size()))));
         EXPECT_FALSE(error) << name.toStdString() << ": " << QString::fromStdU16String(error.description).toStdString();
     }
+}
+
+namespace {
+
+// The program with a font from its own template open in a character window.
+class SampleMacroRun : public FontWindowTest
+{
+protected:
+    QString FontPath() const override { return QStringLiteral(KALMIO_PROGRAM_DIR "/System/Kalmio2F.bin"); }
+
+    QString RunSample(const char *name)
+    {
+        CMacroDlg dlg(nullptr);
+        dlg.m_strFolder = DefaultMacroFolder();
+        dlg.show();
+        qobject_cast<QLineEdit *>(dlg.Control(1236))->setText(QString::fromUtf8(name));
+        dlg.accept();
+        EXPECT_EQ(dlg.result(), QDialog::Accepted) << name;
+        CMainFrame &main = *app.MainFrame();
+        CMacroRunner runner({main.m_bMacroRunning, main.m_bMacroStop}, &main, &CMainFrame::PumpWaitingMessages);
+        return runner.Run({dlg.m_strMacroText, QStringLiteral("Main"), QStringLiteral("Application")},
+                          CurrentApplicationObject());
+    }
+};
+
+} // namespace
+
+TEST_F(SampleMacroRun, TheSquareMacroDrawsAClosedSquareIntoTheCurrentCharacter)
+{
+    const CDocumentAutomation doc(app.FontDocument()->AutomationHandle());
+    const int side = doc.UnitsPerEm() / 2, x0 = (doc.Width() - side) / 2, y0 = doc.UnitsPerEm() / 8;
+    ASSERT_TRUE(Record().m_charData.m_aPoints.empty());
+    EXPECT_EQ(RunSample("正方形を描く"), QString());
+    const std::vector<COutlinePoint> &points = Record().m_charData.m_aPoints;
+    ASSERT_EQ(points.size(), 4u);
+    const int expected[4][2] = {{x0, y0}, {x0, y0 + side}, {x0 + side, y0 + side}, {x0 + side, y0}};
+    for (size_t i = 0; i < 4; ++i)
+    {
+        EXPECT_EQ(points[i].x, expected[i][0]) << i;
+        EXPECT_EQ(points[i].y, expected[i][1]) << i;
+        EXPECT_TRUE(points[i].IsOnCurve()) << i;
+    }
+    EXPECT_TRUE(points.front().IsFirst());
+    EXPECT_TRUE(points.back().IsLast());
+    EXPECT_TRUE(Record().m_charData.m_bNewContour) << "the contour is closed";
+    EXPECT_TRUE(Record().m_charData.m_bChanged);
 }

@@ -7,6 +7,7 @@
 #include "app/macro/MacroFolder.h"
 #include "app/macro/MacroRunner.h"
 #include "app/macro/ScriptErrorDlg.h"
+#include "document/automation/AutomationDispatch.h"
 
 namespace {
 
@@ -19,9 +20,7 @@ QString SettingOr(const char *name, const QString &fallback)
                : fallback;
 }
 
-} // namespace
-
-void OnRunMacro(CMainFrame &frame, const MacroApplicationProvider &application)
+void OnRunMacro(CMainFrame &frame)
 {
     if (frame.m_bMacroRunning)
         return;
@@ -37,7 +36,7 @@ void OnRunMacro(CMainFrame &frame, const MacroApplicationProvider &application)
 
     CMacroRunner runner({frame.m_bMacroRunning, frame.m_bMacroStop}, &frame, &CMainFrame::PumpWaitingMessages);
     const QString error =
-        runner.Run({dlg.m_strMacroText, dlg.m_strStartup, dlg.m_strObjName}, application ? application() : nullptr);
+        runner.Run({dlg.m_strMacroText, dlg.m_strStartup, dlg.m_strObjName}, CurrentApplicationObject());
     if (error.isEmpty())
         return;
     CScriptErrorDlg report(&frame);
@@ -45,10 +44,12 @@ void OnRunMacro(CMainFrame &frame, const MacroApplicationProvider &application)
     report.exec();
 }
 
-void RegisterMacroCommands(CMainFrame &frame, MacroApplicationProvider application)
+} // namespace
+
+void RegisterMacroCommands(CMainFrame &frame)
 {
     frame.OnCommand(
-        cmd::ID_RUN_MACRO, [&frame, application] { OnRunMacro(frame, application); },
+        cmd::ID_RUN_MACRO, [&frame] { OnRunMacro(frame); },
         [&frame](CCmdUI &ui) { ui.Enable(!frame.m_bMacroRunning); });
     frame.OnCommand(
         cmd::ID_STOP_MACRO,
