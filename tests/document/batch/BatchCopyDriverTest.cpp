@@ -369,6 +369,39 @@ TEST(BatchCopyDriver, RefusalsComeBeforeAnythingIsWritten)
     EXPECT_EQ(ReadBytes(foreign), foreignBytes);
 }
 
+// The font file with its head fontRevision replaced (checksums left as they were).
+std::string WithRevision(std::string font, uint32_t revision)
+{
+    const auto u16 = [&](size_t at) { return uint8_t(font[at]) << 8 | uint8_t(font[at + 1]); };
+    for (size_t record = 12; record < 12 + 16 * size_t(u16(4)); record += 16) {
+        if (font.compare(record, 4, "head") != 0)
+            continue;
+        const size_t head = size_t(u16(record + 8)) << 16 | u16(record + 10);
+        for (int i = 0; i < 4; ++i)
+            font[head + 4 + size_t(i)] = char(revision >> (24 - 8 * i));
+    }
+    return font;
+}
+
+TEST(BatchCopyDriver, DestinationOfAnotherVersionIsRefused)
+{
+    CTempFolder folder;
+    const std::string made = folder.File("made"), target = folder.File("target.ttf");
+    CRecordingSite maker;
+    // A path without a '.' gets ".ttf".
+    ASSERT_EQ(Copy(Range(kKonatu, made, CODE_UNICODE, 0x3041, 0x3043), maker).outcome, CBatchCopyReport::Written);
+    const std::string own = ReadBytes(made + ".ttf");
+    for (auto [revision, message] : {std::pair{0x00010000u, CBatchCopyDriver::kOlderDestinationMessage},
+                                     {0x00030000u, CBatchCopyDriver::kNewerDestinationMessage}}) {
+        const std::string bytes = WithRevision(own, revision);
+        WriteBytes(target, bytes);
+        CRecordingSite site;
+        EXPECT_EQ(Copy(Range(kKonatu, target, CODE_UNICODE, 0x30A1, 0x30A3), site).outcome, CBatchCopyReport::Refused);
+        EXPECT_EQ(site.Messages(), std::string(message) + "\n");
+        EXPECT_EQ(ReadBytes(target), bytes);
+    }
+}
+
 TEST(BatchCopyDriver, ExistingDestinationIsCopiedIntoAndReplacedWhole)
 {
     CTempFolder folder;
