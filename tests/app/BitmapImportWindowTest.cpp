@@ -1,6 +1,4 @@
-#include "app/CommandRouter.h"
-#include "app/KalmioApp.h"
-#include "app/MainFrame.h"
+#include "FontWindowTest.h"
 #include "app/bitmap/ChildFrameBmp.h"
 #include "app/bitmap/FontBitmapView.h"
 #include "document/KalmioDoc.h"
@@ -36,22 +34,17 @@ std::string WritePicture(const CTempFolder &folder, const std::vector<uint8_t> &
     return path;
 }
 
-TEST(BitmapImportWindow, AnImportedPictureBecomesSelectedContoursThatUndoRemoves)
-{
+// The program with Konatu open in a character window.
+class BitmapImportInProgram : public FontWindowTest {
+protected:
+    QString FontPath() const override { return QStringLiteral("/usr/share/fonts/truetype/konatu/Konatu.ttf"); }
     CTempFolder folder;
-    CKalmioApp app;
-    ASSERT_TRUE(app.InitInstance({}));
+};
+
+TEST_F(BitmapImportInProgram, AnImportedPictureBecomesSelectedContoursThatUndoRemoves)
+{
     CMainFrame *frame = app.MainFrame();
-    frame->show();
-    // A copy of its own: a font that another test's Kalmio has open would not open here.
-    const std::string font = folder.File("Konatu.ttf");
-    std::filesystem::copy_file("/usr/share/fonts/truetype/konatu/Konatu.ttf", font);
-    app.OpenFontFile(QString::fromStdString(font));
-    ASSERT_NE(app.FontDocument(), nullptr);
-    QApplication::processEvents();
-    auto *character = dynamic_cast<CChildFrame *>(frame->MdiArea()->activeSubWindow()->widget());
-    ASSERT_NE(character, nullptr);
-    CGlyphEditState &record = *character->EditView()->Record();
+    CGlyphEditState &record = Record();
     const size_t before = record.m_charData.m_aPoints.size();
 
     ASSERT_TRUE(frame->ImportBitmapFile(QString::fromStdString(WritePicture(folder, MonochromeBlock(64, 64, 20, 30)))));
@@ -69,22 +62,11 @@ TEST(BitmapImportWindow, AnImportedPictureBecomesSelectedContoursThatUndoRemoves
     EXPECT_TRUE(app.FontDocument()->IsModified());
     ASSERT_TRUE(record.Undo());
     EXPECT_EQ(record.m_charData.m_aPoints.size(), before);
-    frame->hide();
-    app.ExitInstance();
 }
 
-TEST(BitmapImportWindow, ItsMenuBarTracesEndsAndOpensAnotherPicture)
+TEST_F(BitmapImportInProgram, ItsMenuBarTracesEndsAndOpensAnotherPicture)
 {
-    CTempFolder folder;
-    CKalmioApp app;
-    ASSERT_TRUE(app.InitInstance({}));
     CMainFrame *frame = app.MainFrame();
-    frame->show();
-    const std::string font = folder.File("Konatu.ttf");
-    std::filesystem::copy_file("/usr/share/fonts/truetype/konatu/Konatu.ttf", font);
-    app.OpenFontFile(QString::fromStdString(font));
-    ASSERT_NE(app.FontDocument(), nullptr);
-    QApplication::processEvents();
     auto titles = [frame] {
         QStringList list;
         for (QAction *menu : frame->menuBar()->actions())
@@ -128,8 +110,6 @@ TEST(BitmapImportWindow, ItsMenuBarTracesEndsAndOpensAnotherPicture)
         QApplication::processEvents();
     EXPECT_EQ(frame->m_pBitmapDoc, nullptr);
     EXPECT_EQ(titles(), fontMenus);
-    frame->hide();
-    app.ExitInstance();
 }
 
 struct Window {
