@@ -83,6 +83,7 @@ TEST_F(SideBearingDlgTest, ADuplicateIsOnlySelectedAndANewPairIsSavedInOrder)
         auto *add = qobject_cast<CAddSideBearingDlg *>(QApplication::activeModalWidget());
         ASSERT_NE(add, nullptr);
         EXPECT_EQ(add->windowTitle(), QString::fromUtf8("ｻｲﾄﾞﾍﾞｱﾘﾝｸﾞの追加"));
+        EXPECT_EQ(add->m_pFirst->selectedText(), QStringLiteral("0")) << "typing replaces the 0";
         add->m_pFirst->setText(QStringLiteral("-15"));
         add->m_pSecond->setText(QStringLiteral("30"));
         add->accept();

@@ -87,6 +87,9 @@ void CAddSideBearingDlg::OnInitDialog()
     m_pFirstLabel->setText(m_strFirstCaption);
     m_pSecondLabel->setText(m_strSecondCaption);
     CKalmioDialog::OnInitDialog();
+    // What is typed replaces the 0 shown, as in any dialog's first field.
+    m_pFirst->setFocus(Qt::OtherFocusReason);
+    m_pFirst->selectAll();
 }
 
 void CAddSideBearingDlg::DoDataExchange(CDataExchange &dx)
