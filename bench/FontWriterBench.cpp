@@ -1,6 +1,8 @@
-// Saving a 7,000-glyph font made from the Japanese template: after changing one glyph and
-// after changing all of them, beside copying the file with cp and beside fontTools
-// loading and saving the same font.
+// Saving as a user saves. The font: the Japanese template (9,477 glyphs) with 7,000
+// outlines, made by Kalmio. Opened in the document, one glyph changed and saved in place,
+// beside copying the same file with an fsync, in this process; and saving after changing
+// every outlined glyph, beside fontTools loading and saving the font. Every job runs the
+// same rounds, in turn, so that a busy machine slows them alike; the best counts.
 //   build/bench/font_writer_bench [program folder]
 #include "document/ByteFile.h"
 #include "document/KalmioDoc.h"
@@ -11,11 +13,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace {
 
 constexpr int kGlyphs = 7000;
+constexpr int kRounds = 30;     // a save after one change, and a copy
+constexpr int kAllRounds = 5;   // a save after every glyph changed
 
 // A square with a square hole and a rounded corner: 13 points, two contours.
 std::vector<COutlinePoint> Outline(int k)
@@ -41,60 +46,39 @@ std::vector<uint16_t> Characters(const CKalmioDoc &doc, size_t count)
     return codes;
 }
 
-void ChangeCharacters(CKalmioDoc &doc, const std::vector<uint16_t> &codes, size_t count)
+// As the editor changes a character: opened into the current record, given an outline.
+void ChangeCharacter(CKalmioDoc &doc, uint16_t code, int k)
 {
-    doc.m_aEditRecord.resize(1);
-    for (size_t i = 0; i < count; ++i) {
-        CGlyphEditState record;
-        uint16_t glyph = doc.GetGlyphIndex(codes[i], CODE_UNICODE, false);
-        record.m_charData = CCharData(codes[i], CODE_UNICODE, false, glyph, 880, 144, 1024);
-        record.m_charData.m_aPoints = Outline(int(i));
-        record.m_charData.m_bChanged = true;
-        doc.m_aEditRecord.push_back(record);
-    }
+    doc.OpenChar(false, code, CODE_UNICODE, false);
+    CCharData &data = doc.m_aEditRecord[size_t(doc.m_nCurRecord)].m_charData;
+    data.m_aPoints = Outline(k);
+    data.m_bChanged = true;
+    doc.SetModifiedFlag();
 }
 
-std::vector<uint8_t> ReadAll(const std::string &path)
+// A copy as durable as a save: every byte read, written to a new file and synced.
+void CopyWithSync(const std::string &from, const std::string &to)
 {
-    CDiskFile file(path, CDiskFile::modeRead);
-    std::vector<uint8_t> bytes(file.GetLength());
-    file.ReadExact(bytes.data(), bytes.size());
-    return bytes;
+    CDiskFile source(from, CDiskFile::modeRead);
+    std::vector<uint8_t> bytes(source.GetLength());
+    source.ReadExact(bytes.data(), bytes.size());
+    CDiskFile target(to, CDiskFile::modeCreate);
+    target.Write(bytes.data(), bytes.size());
+    target.Flush();
+    target.Close();
 }
 
-void WriteAll(const std::string &path, const std::vector<uint8_t> &bytes)
+double Milliseconds(const std::function<void()> &job)
 {
-    CDiskFile file(path, CDiskFile::modeCreate);
-    file.Write(bytes.data(), bytes.size());
-    file.Flush();
+    auto start = std::chrono::steady_clock::now();
+    job();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
-// The best of a few runs, so that a busy machine disturbs the figure less.
-template <class F>
-double Milliseconds(F &&f, int runs = 5)
-{
-    double best = 1e300;
-    for (int i = 0; i < runs; ++i) {
-        auto start = std::chrono::steady_clock::now();
-        f();
-        best = std::min(best, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    }
-    return best;
-}
-
-// A whole save as the document makes it: the file into the save buffer, the writer, the
-// buffer back into a file.
-// The records stay changed between runs: each run saves them all again.
-double TimeSave(CKalmioDoc &doc, const std::string &from, const std::string &to, int runs = 5)
-{
-    return Milliseconds([&] {
-        CMemFile image(ReadAll(from));
-        if (!doc.WriteFont(image))
-            std::abort();
-        WriteAll(to, image.GetBytes());
-        doc.RevertFontWrite();
-    }, runs);
-}
+struct Best {
+    double ms = 1e300;
+    void Take(double run) { ms = std::min(ms, run); }
+};
 
 }  // namespace
 
@@ -106,43 +90,70 @@ int main(int argc, char **argv)
     if (!mkdtemp(folder.data()))
         return 1;
     const std::filesystem::path dir = folder;
-    const std::string font = (dir / "font.ttf").string(), out = (dir / "saved.ttf").string();
+    const std::string font = (dir / "font.ttf").string(), copy = (dir / "copy.ttf").string();
+    const std::string fontToolsOut = (dir / "fonttools.ttf").string();
 
-    // The font: the Japanese template with 7,000 outlines.
     CRecordingHost host;
-    CKalmioDoc maker(host);
-    CMemFile templ(ReadAll(programDir + "/System/Kalmio2F.bin"));
-    if (!maker.ReadFont(templ))
-        return 1;
-    const std::vector<uint16_t> codes = Characters(maker, kGlyphs);
-    ChangeCharacters(maker, codes, codes.size());
-    WriteAll(font, templ.GetBytes());
-    TimeSave(maker, font, font, 1);
+    host.automationCall = true;
+    std::vector<uint16_t> codes;
+    {
+        CKalmioDoc maker(host);
+        if (!maker.OnNewDocument())
+            return 1;
+        codes = Characters(maker, kGlyphs);
+        for (size_t i = 0; i < codes.size(); ++i)
+            ChangeCharacter(maker, codes[i], int(i));
+        host.saveAsPaths.push_back(font);
+        if (!maker.DoFileSave())
+            return 1;
+    }
     std::printf("font: %zu glyphs with outlines, %ju bytes\n", codes.size(),
                 uintmax_t(std::filesystem::file_size(font)));
 
-    auto open = [&](CKalmioDoc &doc) {
-        CMemFile file(ReadAll(font));
-        if (!doc.ReadFont(file))
-            std::abort();
-    };
-    CKalmioDoc one(host), all(host);
-    open(one);
-    open(all);
-    ChangeCharacters(one, codes, 1);
-    ChangeCharacters(all, codes, codes.size());
-    const double oneMs = TimeSave(one, font, out);
-    const double allMs = TimeSave(all, font, out);
-    const double cpMs = Milliseconds([&] { std::system(("cp '" + font + "' '" + out + "'").c_str()); });
-    const double fontToolsMs = Milliseconds([&] {
-        // Every table decompiled, so that the save compiles them again as a writer must.
-        std::system(("/usr/bin/python3 -c \"from fontTools.ttLib import TTFont; f = TTFont('" + font
-                     + "'); [f[t] for t in f.keys()]; f.save('" + out + "')\"").c_str());
-    }, 3);
-    std::printf("save after changing one glyph:     %8.1f ms\n", oneMs);
-    std::printf("save after changing %d glyphs:   %8.1f ms\n", int(codes.size()), allMs);
-    std::printf("cp of the file:                    %8.1f ms\n", cpMs);
-    std::printf("fontTools load, decompile, save:   %8.1f ms\n", fontToolsMs);
+    Best open, change, save, whole, copied, all;
+    for (int round = 0; round < kRounds; ++round) {
+        CKalmioDoc doc(host);
+        double opening = Milliseconds([&] {
+            if (!doc.OnOpenDocument(font))
+                std::abort();
+        });
+        double changing = Milliseconds([&] { ChangeCharacter(doc, codes[size_t(round) * 997 % codes.size()], round); });
+        double saving = Milliseconds([&] {
+            if (!doc.DoFileSave())
+                std::abort();
+        });
+        open.Take(opening);
+        change.Take(changing);
+        save.Take(saving);
+        whole.Take(opening + changing + saving);
+        copied.Take(Milliseconds([&] { CopyWithSync(font, copy); }));
+    }
+    for (int round = 0; round < kAllRounds; ++round) {
+        CKalmioDoc every(host);
+        if (!every.OnOpenDocument(font))
+            return 1;
+        for (size_t i = 0; i < codes.size(); ++i)
+            ChangeCharacter(every, codes[i], int(i) + round);
+        all.Take(Milliseconds([&] {
+            if (!every.DoFileSave())
+                std::abort();
+        }));
+    }
+    Best fontTools;
+    for (int round = 0; round < 3; ++round)
+        fontTools.Take(Milliseconds([&] {
+            // Every table decompiled, so that the save compiles them again as a writer must.
+            std::system(("/usr/bin/python3 -c \"from fontTools.ttLib import TTFont; f = TTFont('" + font
+                         + "'); [f[t] for t in f.keys()]; f.save('" + fontToolsOut + "')\"").c_str());
+        }));
+
+    std::printf("best of %d rounds each (every glyph changed: of %d)\n", kRounds, kAllRounds);
+    std::printf("open, change one glyph, save:      %8.1f ms  (open %.1f, change %.1f, save %.1f)\n",
+                whole.ms, open.ms, change.ms, save.ms);
+    std::printf("copy of the file with fsync:       %8.1f ms\n", copied.ms);
+    std::printf("save after changing %zu glyphs:  %8.1f ms\n", codes.size(), all.ms);
+    std::printf("fontTools load, decompile, save:   %8.1f ms  (best of 3)\n", fontTools.ms);
+    std::printf("ratio: open-change-save over the synced copy %.2f\n", whole.ms / copied.ms);
     std::filesystem::remove_all(dir);
     return 0;
 }

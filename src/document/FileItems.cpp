@@ -13,10 +13,31 @@ bool IsSwapped(size_t itemSize)
     return itemSize == 2 || itemSize == 4 || itemSize == 8;
 }
 
+template <class Word>
+void SwapWords(uint8_t *bytes, size_t count)
+{
+    for (size_t i = 0; i < count; ++i, bytes += sizeof(Word)) {
+        Word word;
+        std::memcpy(&word, bytes, sizeof word);
+        if constexpr (sizeof(Word) == 2)
+            word = __builtin_bswap16(word);
+        else if constexpr (sizeof(Word) == 4)
+            word = __builtin_bswap32(word);
+        else
+            word = __builtin_bswap64(word);
+        std::memcpy(bytes, &word, sizeof word);
+    }
+}
+
+// Whole tables (loca, hmtx) pass through here: a word at a time, not a byte. Only the
+// sizes IsSwapped names come here.
 void ReverseItems(uint8_t *bytes, size_t itemSize, size_t count)
 {
-    for (size_t i = 0; i < count; ++i, bytes += itemSize)
-        std::reverse(bytes, bytes + itemSize);
+    switch (itemSize) {
+    case 2: SwapWords<uint16_t>(bytes, count); break;
+    case 4: SwapWords<uint32_t>(bytes, count); break;
+    case 8: SwapWords<uint64_t>(bytes, count); break;
+    }
 }
 
 size_t TotalBytes(const CByteFile &file, size_t itemSize, size_t count)
@@ -58,7 +79,7 @@ void WriteBigEndian(CByteFile &file, const void *buffer, size_t itemSize, size_t
     file.Write(swapped.data(), total);
 }
 
-void CopyFileContents(CByteFile &source, CByteFile &target)
+std::vector<uint8_t> ReadFileContents(CByteFile &source)
 {
     uint64_t length = source.GetLength();
     if (length > std::numeric_limits<size_t>::max())
@@ -66,19 +87,35 @@ void CopyFileContents(CByteFile &source, CByteFile &target)
     std::vector<uint8_t> bytes(length);
     source.SeekToBegin();
     source.ReadExact(bytes.data(), bytes.size());
+    return bytes;
+}
+
+void WriteFileContents(CByteFile &target, const std::vector<uint8_t> &bytes)
+{
     target.SeekToBegin();
     target.Write(bytes.data(), bytes.size());
-    target.SetLength(length);
+    target.SetLength(bytes.size());
+}
+
+void CopyFileContents(CByteFile &source, CByteFile &target)
+{
+    WriteFileContents(target, ReadFileContents(source));
 }
 
 uint32_t CalcTableChecksum(const void *bytes, size_t length)
 {
     const uint8_t *p = static_cast<const uint8_t *>(bytes);
     uint32_t sum = 0;
-    for (size_t i = 0; i < length; i += 4) {
+    size_t whole = length & ~size_t(3);
+    for (size_t i = 0; i < whole; i += 4) {
+        uint32_t word;
+        std::memcpy(&word, p + i, 4);
+        sum += __builtin_bswap32(word);
+    }
+    if (whole < length) {   // the last word is padded with zeros
         uint32_t word = 0;
         for (size_t k = 0; k < 4; ++k)
-            word = (word << 8) | (i + k < length ? p[i + k] : 0);
+            word = (word << 8) | (whole + k < length ? p[whole + k] : 0);
         sum += word;
     }
     return sum;

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 // Items of 2, 4 or 8 bytes are big-endian in a font file and in host order in memory;
 // items of 1 byte, or larger than 8 (byte strings), are copied as they are.
@@ -24,6 +25,10 @@ void WriteBigEndian(CByteFile &file, const void *buffer, size_t itemSize, size_t
 // Replaces target's contents with source's whole contents: both are read and written
 // from their start, and target is cut to source's length.
 void CopyFileContents(CByteFile &source, CByteFile &target);
+// The whole contents of a file, read from its start.
+std::vector<uint8_t> ReadFileContents(CByteFile &source);
+// Replaces target's contents with bytes, written from its start; target is cut to their length.
+void WriteFileContents(CByteFile &target, const std::vector<uint8_t> &bytes);
 
 // TrueType table checksum: the sum modulo 2^32 of the data as big-endian 32-bit words,
 // a last partial word padded with zero bytes on the right.

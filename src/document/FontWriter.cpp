@@ -425,7 +425,11 @@ void CKalmioDoc::CheckGlyphBounds(const CGlyphEditState &record, bool vertical, 
 
 void CKalmioDoc::RecalcFontMetrics(CByteFile &image)
 {
-    const uint64_t glyf = m_table_dir.Find(TBL_GLYF)->offset;
+    // The glyph headers are read from one copy of the table, not glyph by glyph.
+    const TABLE_RECORD &glyfRecord = *m_table_dir.Find(TBL_GLYF);
+    std::vector<uint8_t> glyf(glyfRecord.length);
+    image.Seek(glyfRecord.offset, CByteFile::begin);
+    image.ReadExact(glyf.data(), glyf.size());
     const bool vertical = HasTable(TBL_VHEA) && HasTable(TBL_VMTX) && !m_aLongVerMetric.empty();
     int32_t maxPoints = 0, maxContours = 0, maxInstructions = 0;
     int32_t minLsb = 0x7FFF, minRsb = 0x7FFF, maxXExtent = -0x8000;
@@ -443,16 +447,18 @@ void CKalmioDoc::RecalcFontMetrics(CByteFile &image)
         const uint64_t start = LocaOffset(g), end = LocaOffset(g + 1);
         if (end < start + 10)
             continue;
-        uint8_t header[10];
-        image.Seek(int64_t(glyf + start), CByteFile::begin);
-        image.ReadExact(header, sizeof header);
+        auto within = [&](uint64_t to) {
+            if (to > glyf.size())
+                throw CFileException(FE_END_OF_FILE, image.GetFilePath());
+        };
+        within(start + 10);
+        const uint8_t *header = glyf.data() + start;
         auto s16 = [&](const uint8_t *b) { return int16_t(b[0] << 8 | b[1]); };
         const int16_t contours = s16(header);
         if (contours <= 0 || end < start + 12 + 2 * uint64_t(contours))
             continue;
-        uint8_t tail[4];
-        image.Seek(int64_t(glyf + start + 10 + 2 * (contours - 1)), CByteFile::begin);
-        image.ReadExact(tail, sizeof tail);
+        within(start + 12 + 2 * uint64_t(contours));
+        const uint8_t *tail = header + 10 + 2 * (contours - 1);
         const int32_t gxMin = s16(header + 2), gyMin = s16(header + 4), gxMax = s16(header + 6),
                       gyMax = s16(header + 8);
         anyOutline = true;

@@ -413,8 +413,7 @@ void CKalmioDoc::StoreFont(CArchive &archive)
         if (!m_strFontPath.empty() && !CheckFontFileUnchanged(*file, target.GetFilePath()))
             throw CUserAbort{};
         // A failure in the image is a failure to write the target: its errors name it.
-        m_pSaveBuffer = std::make_unique<CMemFile>(std::vector<uint8_t>{}, target.GetFilePath());
-        CopyFileContents(*file, *m_pSaveBuffer);
+        m_pSaveBuffer = std::make_unique<CMemFile>(ReadFileContents(*file), target.GetFilePath());
     } catch (const CFileException &e) {
         ReportFileOpenError(m_host, e);
         throw CUserAbort{};
@@ -427,7 +426,7 @@ void CKalmioDoc::StoreFont(CArchive &archive)
     if (m_host.IsGaijiMode())
         m_host.RepaintCodeBars();
 
-    CopyFileContents(*m_pSaveBuffer, target);
+    WriteFileContents(target, m_pSaveBuffer->GetBytes());
     UpdateTitle();
 }
 

@@ -2,6 +2,7 @@
 
 #include "document/DocumentHost.h"
 #include "document/ErrorBoxes.h"
+#include "document/FileItems.h"
 #include "document/KalmioDoc.h"
 #include "document/OwnFont.h"
 #include "document/SaveFile.h"
@@ -37,14 +38,6 @@ bool SameFile(const std::string &a, const std::string &b)
         return a == b;
     const auto canonicalB = std::filesystem::weakly_canonical(b, error);
     return error ? a == b : canonicalA == canonicalB;
-}
-
-std::vector<uint8_t> ReadWholeFile(CByteFile &file)
-{
-    std::vector<uint8_t> bytes(file.GetLength());
-    file.SeekToBegin();
-    file.ReadExact(bytes.data(), bytes.size());
-    return bytes;
 }
 
 int16_t TopSideBearingOf(const CKalmioDoc::GlyphBox &box, int ascent)
@@ -218,7 +211,7 @@ bool CBatchCopyDriver::State::PrepareDestination()
         CDiskFile file(readFrom, CDiskFile::modeRead);
         if (!newDestination)
             destinationStamp = file.GetStamp();
-        image = CMemFile(ReadWholeFile(file), path);
+        image = CMemFile(ReadFileContents(file), path);
     } catch (const CFileException &e) {
         ReportFileOpenError(host, e);
         return false;
