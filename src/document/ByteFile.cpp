@@ -133,7 +133,7 @@ int CDiskFile::Handle() const
 namespace {
 constexpr size_t kReadAheadSize = 64 * 1024;
 // Larger files keep the read-ahead window; no font of this size is edited whole.
-constexpr uint64_t kWholeFileLimit = uint64_t(256) << 20;
+constexpr uint64_t kBlockedFileLimit = uint64_t(256) << 20;
 }
 
 size_t CDiskFile::ReadAt(uint64_t offset, void *buffer, size_t count)
@@ -157,7 +157,51 @@ size_t CDiskFile::ReadAt(uint64_t offset, void *buffer, size_t count)
 size_t CDiskFile::Read(void *buffer, size_t count)
 {
     Handle();
-    uint8_t *out = static_cast<uint8_t *>(buffer);
+    if (m_readOnly && !m_blocksChecked) {
+        m_blocksChecked = true;
+        uint64_t length = GetLength();
+        if (length <= kBlockedFileLimit) {
+            // Room for the whole file, taken up only as blocks are read into it.
+            m_blocks.reset(new uint8_t[size_t(length)]);
+            m_blockLoaded.assign(size_t((length + kReadAheadSize - 1) / kReadAheadSize), false);
+            m_blockedLength = length;
+        }
+    }
+    return m_blocks ? ReadThroughBlocks(static_cast<uint8_t *>(buffer), count)
+                    : ReadThroughReadAhead(static_cast<uint8_t *>(buffer), count);
+}
+
+size_t CDiskFile::ReadThroughBlocks(uint8_t *out, size_t count)
+{
+    size_t done = 0;
+    while (done < count && m_position < m_blockedLength) {
+        size_t block = size_t(m_position / kReadAheadSize);
+        uint64_t start = uint64_t(block) * kReadAheadSize;
+        uint64_t end = std::min<uint64_t>(start + kReadAheadSize, m_blockedLength);
+        if (!m_blockLoaded[block]) {
+            size_t got = ReadAt(start, m_blocks.get() + start, size_t(end - start));
+            m_blockLoaded[block] = true;
+            if (start + got < end)      // cut short since it was opened: it ends here now
+                m_blockedLength = end = start + got;
+            if (m_position >= end)
+                break;
+        }
+        size_t n = std::min<uint64_t>(count - done, end - m_position);
+        std::memcpy(out + done, m_blocks.get() + m_position, n);
+        done += n;
+        m_position += n;
+    }
+    // What the file has grown by since it was opened is read as it stands.
+    if (done < count && m_position >= m_blockedLength) {
+        size_t n = ReadAt(m_position, out + done, count - done);
+        done += n;
+        m_position += n;
+    }
+    return done;
+}
+
+size_t CDiskFile::ReadThroughReadAhead(uint8_t *out, size_t count)
+{
     size_t done = 0;
     while (done < count) {
         uint64_t aheadEnd = m_readAheadStart + m_readAhead.size();
@@ -174,29 +218,13 @@ size_t CDiskFile::Read(void *buffer, size_t count)
             m_position += n;
             break;
         }
-        FillReadAhead();
-        uint64_t filledEnd = m_readAheadStart + m_readAhead.size();
-        if (m_position < m_readAheadStart || m_position >= filledEnd)
+        m_readAhead.resize(kReadAheadSize);
+        m_readAheadStart = m_position;
+        m_readAhead.resize(ReadAt(m_position, m_readAhead.data(), kReadAheadSize));
+        if (m_readAhead.empty())
             break;
     }
     return done;
-}
-
-void CDiskFile::FillReadAhead()
-{
-    // Bytes of our own writes never sit in a whole-file copy: only a read-only file gets one.
-    if (m_readOnly && m_fills++ == 1) {
-        uint64_t length = GetLength();
-        if (m_position < length && length <= kWholeFileLimit) {
-            m_readAhead.resize(size_t(length));
-            m_readAheadStart = 0;
-            m_readAhead.resize(ReadAt(0, m_readAhead.data(), m_readAhead.size()));
-            return;
-        }
-    }
-    m_readAhead.resize(kReadAheadSize);
-    m_readAheadStart = m_position;
-    m_readAhead.resize(ReadAt(m_position, m_readAhead.data(), kReadAheadSize));
 }
 
 void CDiskFile::Write(const void *buffer, size_t count)

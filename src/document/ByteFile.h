@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -83,8 +84,10 @@ private:
 
 // A file on disk, open from construction to destruction (or Close). Reads go through a
 // read-ahead buffer, so that reading a font item by item costs few system calls. A file
-// open for reading only that is read at more than one place is then held whole: a font's
-// composites jump back and forth across the glyph table, and each jump would refill.
+// open for reading only keeps every 64 KiB block it has read: a font's composites jump
+// back and forth across the glyph table, and each jump would refill a single window. It
+// is read, not mapped: a file cut short by another program then reads short, where a
+// mapping would end the program.
 class CDiskFile final : public CByteFile {
 public:
     enum OpenMode {
@@ -116,7 +119,8 @@ public:
 private:
     int Handle() const;
     size_t ReadAt(uint64_t offset, void *buffer, size_t count);
-    void FillReadAhead();
+    size_t ReadThroughBlocks(uint8_t *out, size_t count);
+    size_t ReadThroughReadAhead(uint8_t *out, size_t count);
 
     int m_fd = -1;
     std::string m_path;
@@ -124,5 +128,8 @@ private:
     std::vector<uint8_t> m_readAhead;   // the bytes at m_readAheadStart, as last read
     uint64_t m_readAheadStart = 0;
     bool m_readOnly = false;
-    int m_fills = 0;                    // read-ahead fills so far
+    bool m_blocksChecked = false;
+    std::unique_ptr<uint8_t[]> m_blocks;  // the file's bytes where m_blockLoaded says so
+    std::vector<bool> m_blockLoaded;
+    uint64_t m_blockedLength = 0;         // the length the blocks cover
 };

@@ -235,8 +235,9 @@ TEST_F(DiskFileTest, BehavesLikeMemoryFileAcrossReadsWritesAndCuts)
     readBoth(40);                                       // the gap reads as zeros
 }
 
-// A file read at many places is held whole; what lies past the copy still comes from disk.
-TEST_F(DiskFileTest, ReadOnlyFileReadsLikeMemoryAtJumpsAndPastItsCopy)
+// A read-only file keeps the blocks it has read; what it has grown by, or lost, since it
+// was opened reads as the file now stands.
+TEST_F(DiskFileTest, ReadOnlyFileReadsLikeMemoryAtJumpsAndAfterItChanges)
 {
     std::vector<uint8_t> image(300000);
     for (size_t i = 0; i < image.size(); ++i)
@@ -271,6 +272,15 @@ TEST_F(DiskFileTest, ReadOnlyFileReadsLikeMemoryAtJumpsAndPastItsCopy)
     EXPECT_EQ(readAt(299980, 40), expected(299980, 40));
     EXPECT_EQ(readAt(390000, 100), expected(390000, 100));
     EXPECT_EQ(readAt(10, 40), expected(10, 40));
+
+    CDiskFile cut(path, CDiskFile::modeRead);
+    std::vector<uint8_t> tail(40);
+    EXPECT_EQ(cut.Read(tail.data(), 4), 4u);               // its first block, before the cut
+    std::filesystem::resize_file(path, 100000);
+    cut.Seek(99990, CByteFile::begin);
+    EXPECT_EQ(cut.Read(tail.data(), tail.size()), 10u);
+    cut.Seek(200000, CByteFile::begin);
+    EXPECT_EQ(cut.Read(tail.data(), tail.size()), 0u);
 }
 
 TEST_F(DiskFileTest, OpenFailuresCarryCauseAndPath)
