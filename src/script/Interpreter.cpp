@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <new>
+#include <stdexcept>
 
 #include "script/Builtins.h"
 #include "script/Parser.h"
@@ -45,6 +47,41 @@ Interpreter::Arguments::~Arguments()
 {
     for (auto& array : pinned)
         --array->locks;
+    if (manyTemporaries_.empty())
+        std::destroy_n(temporaries_, temporaryCount_);
+}
+
+void Interpreter::Arguments::reserve(size_t count)
+{
+    if (count <= capacity_)
+        return;
+    if (temporaryCount_ != 0 || refCount_ != 0)
+        throw std::logic_error("arguments reserved after some were added");
+    manyTemporaries_.resize(count);
+    manyRefs_.resize(count + 1);
+    temporaries_ = manyTemporaries_.data();
+    refs_ = manyRefs_.data();
+    capacity_ = count;
+}
+
+Variant* Interpreter::Arguments::addTemporary(Variant value)
+{
+    if (temporaryCount_ == capacity_)
+        throw std::logic_error("arguments added beyond the room reserved");
+    Variant* slot = temporaries_ + temporaryCount_;
+    if (manyTemporaries_.empty())
+        std::construct_at(slot, std::move(value));
+    else
+        *slot = std::move(value);
+    ++temporaryCount_;
+    return slot;
+}
+
+void Interpreter::Arguments::addRef(Variant* ref)
+{
+    if (refCount_ == capacity_ + 1)
+        throw std::logic_error("arguments added beyond the room reserved");
+    refs_[refCount_++] = ref;
 }
 
 Interpreter::Interpreter(ScriptHost& host, ScriptLimits limits)
@@ -90,6 +127,8 @@ void Interpreter::addObject(std::u16string_view name, std::shared_ptr<DispatchOb
     const std::string key = foldName(name);
     auto found = objectIndex_.find(key);
     if (found != objectIndex_.end()) {
+        // A call may still be running on the object it replaces (objectOf holds no copy).
+        replacedObjects_.push_back(std::move(objects_[found->second]));
         objects_[found->second] = Variant::object(std::move(object));
         return;
     }
@@ -687,9 +726,9 @@ void Interpreter::assign(const Expr& target, Variant value)
         if (callee.kind == ExprKind::Name && callee.binding.kind == NameBinding::Kind::Member) {
             Arguments arguments;
             collect(target.args, arguments);
-            arguments.refs.push_back(&value);
+            arguments.addRef(&value);
             invokeInstance(*frame_->me, static_cast<int>(frame_->me->fields.size()) + callee.binding.index,
-                           InvokeKind::Put, arguments.refs);
+                           InvokeKind::Put, arguments.refs());
             return;
         }
         Variant* slot = callee.kind == ExprKind::Name ? variable(callee) : nullptr;
@@ -837,6 +876,11 @@ std::vector<int32_t> Interpreter::indices(const std::vector<ExprPtr>& args)
 // The object that `expr` gives (the With object when it is null). `holder` keeps it alive.
 DispatchObject& Interpreter::objectOf(const Expr* expr, Variant& holder)
 {
+    // An object added to the engine stays alive as long as the engine: no copy of it is
+    // needed, and copying its reference costs two atomic operations a call.
+    if (expr && expr->kind == ExprKind::Name && expr->binding.kind == NameBinding::Kind::Object)
+        if (DispatchObject* object = objects_[expr->binding.index].objectPointer())
+            return *object;
     if (expr) {
         holder = eval(*expr);
     } else if (holder.isEmpty()) {
@@ -855,25 +899,20 @@ Variant Interpreter::invokeMember(DispatchObject& object, const Expr& member, In
     Arguments arguments;
     collect(args, arguments);
     if (putValue)
-        arguments.refs.push_back(putValue);
+        arguments.addRef(putValue);
     const int id = object.findMember(member.key);
     if (id < 0)
         raiseError(error::MemberNotSupported,
                    quoted(standardErrorDescription(error::MemberNotSupported), member.spelled));
-    return invokeHost(object, id, kind, arguments.refs);
+    return invokeHost(object, id, kind, arguments.refs());
 }
 
 void Interpreter::collect(const std::vector<ExprPtr>& args, Arguments& out)
 {
-    out.temporaries.reserve(args.size());
-    out.refs.reserve(args.size() + 1);
+    out.reserve(args.size());
     for (const ExprPtr& arg : args) {
         Variant* ref = argumentRef(*arg, out.pinned);
-        if (!ref) {
-            out.temporaries.push_back(eval(*arg));
-            ref = &out.temporaries.back();
-        }
-        out.refs.push_back(ref);
+        out.addRef(ref ? ref : out.addTemporary(eval(*arg)));
     }
 }
 
@@ -970,7 +1009,7 @@ Variant Interpreter::callMember(int member, const std::vector<ExprPtr>& args)
     Arguments arguments;
     collect(args, arguments);
     return invokeInstance(*frame_->me, static_cast<int>(frame_->me->fields.size()) + member, InvokeKind::Get,
-                          arguments.refs);
+                          arguments.refs());
 }
 
 Variant Interpreter::invokeInstance(ClassInstance& instance, int dispatchId, InvokeKind kind,

@@ -2,7 +2,6 @@
 
 #include <deque>
 #include <memory>
-#include <memory_resource>
 #include <unordered_map>
 #include <vector>
 
@@ -55,14 +54,32 @@ private:
     };
 
     // Arguments passed to a host member: variables by reference, the rest as temporaries.
-    struct Arguments {
-        // Most calls pass a few arguments: keep them off the heap.
-        std::byte buffer[512];
-        std::pmr::monotonic_buffer_resource memory{buffer, sizeof buffer};
-        std::pmr::vector<Variant> temporaries{&memory};
-        std::pmr::vector<Variant*> refs{&memory};
-        std::vector<std::shared_ptr<ScriptArray>> pinned;
+    class Arguments {
+    public:
+        Arguments() = default;
+        Arguments(const Arguments&) = delete;
+        Arguments& operator=(const Arguments&) = delete;
         ~Arguments();
+        // Room for `count` arguments and a value put, made before any is added: the
+        // references to temporaries must stay put.
+        void reserve(size_t count);
+        Variant* addTemporary(Variant value);
+        void addRef(Variant* ref);
+        std::span<Variant* const> refs() const { return {refs_, refCount_}; }
+
+        std::vector<std::shared_ptr<ScriptArray>> pinned;
+
+    private:
+        // Most calls pass a few arguments: they stay off the heap, and only the
+        // temporaries made are constructed.
+        static constexpr size_t kFew = 4;
+        alignas(Variant) std::byte fewTemporaries_[kFew * sizeof(Variant)];
+        Variant* fewRefs_[kFew + 1];
+        std::vector<Variant> manyTemporaries_;
+        std::vector<Variant*> manyRefs_;
+        Variant* temporaries_ = reinterpret_cast<Variant*>(fewTemporaries_);
+        Variant** refs_ = fewRefs_;
+        size_t temporaryCount_ = 0, refCount_ = 0, capacity_ = kFew;
     };
 
     struct StopRequest {
@@ -134,6 +151,7 @@ private:
     };
     std::unordered_map<std::u16string, EvalEntry> evalCache_;
     std::vector<Variant> objects_;
+    std::vector<Variant> replacedObjects_;  // kept to the end, as objects_ entries are
     std::unordered_map<std::string, int> objectIndex_;
     std::shared_ptr<ErrObject> err_;
     bool optionExplicit_ = false;

@@ -278,33 +278,53 @@ int compareStrings(const std::u16string& a, const std::u16string& b, bool textCo
 namespace {
 
 // Integer and Long operands are the common case of macro loops: no conversions needed.
-bool integerFastPath(BinaryOp op, const Variant& a, const Variant& b, Variant& result)
+// Whether the shortcut gives the result; a zero divisor and the one overflowing quotient
+// take the general road, which raises the error or widens the type.
+bool integerFastPathApplies(BinaryOp op, const Variant& a, const Variant& b)
 {
     const auto integral = [](const Variant& v) {
         return v.type() == VarType::Integer || v.type() == VarType::Long;
     };
     if (!integral(a) || !integral(b))
         return false;
+    switch (op) {
+    case BinaryOp::Add:
+    case BinaryOp::Subtract:
+    case BinaryOp::Multiply:
+    case BinaryOp::Equal:
+    case BinaryOp::NotEqual:
+    case BinaryOp::Less:
+    case BinaryOp::LessEqual:
+    case BinaryOp::Greater:
+    case BinaryOp::GreaterEqual: return true;
+    case BinaryOp::Mod:
+    case BinaryOp::IntDivide: {
+        const int64_t x = a.type() == VarType::Integer ? a.integerValue() : a.longValueOf();
+        const int64_t y = b.type() == VarType::Integer ? b.integerValue() : b.longValueOf();
+        return y != 0 && !(x == INT32_MIN && y == -1);
+    }
+    default: return false;
+    }
+}
+
+// The result where integerFastPathApplies; made in place, not moved through temporaries.
+Variant integerFastPath(BinaryOp op, const Variant& a, const Variant& b)
+{
     const Rank rank = a.type() == VarType::Long || b.type() == VarType::Long ? Rank::Long : Rank::Integer;
     const int64_t x = a.type() == VarType::Integer ? a.integerValue() : a.longValueOf();
     const int64_t y = b.type() == VarType::Integer ? b.integerValue() : b.longValueOf();
     switch (op) {
-    case BinaryOp::Add: result = integerResult(x + y, rank); return true;
-    case BinaryOp::Subtract: result = integerResult(x - y, rank); return true;
-    case BinaryOp::Multiply: result = integerResult(x * y, rank); return true;
-    case BinaryOp::Equal: result = Variant::boolean(x == y); return true;
-    case BinaryOp::NotEqual: result = Variant::boolean(x != y); return true;
-    case BinaryOp::Less: result = Variant::boolean(x < y); return true;
-    case BinaryOp::LessEqual: result = Variant::boolean(x <= y); return true;
-    case BinaryOp::Greater: result = Variant::boolean(x > y); return true;
-    case BinaryOp::GreaterEqual: result = Variant::boolean(x >= y); return true;
-    case BinaryOp::Mod:
-    case BinaryOp::IntDivide:
-        if (y == 0 || (x == INT32_MIN && y == -1))
-            return false;
-        result = integerResult(op == BinaryOp::Mod ? x % y : x / y, rank);
-        return true;
-    default: return false;
+    case BinaryOp::Add: return integerResult(x + y, rank);
+    case BinaryOp::Subtract: return integerResult(x - y, rank);
+    case BinaryOp::Multiply: return integerResult(x * y, rank);
+    case BinaryOp::Equal: return Variant::boolean(x == y);
+    case BinaryOp::NotEqual: return Variant::boolean(x != y);
+    case BinaryOp::Less: return Variant::boolean(x < y);
+    case BinaryOp::LessEqual: return Variant::boolean(x <= y);
+    case BinaryOp::Greater: return Variant::boolean(x > y);
+    case BinaryOp::GreaterEqual: return Variant::boolean(x >= y);
+    case BinaryOp::Mod: return integerResult(x % y, rank);
+    default: return integerResult(x / y, rank);
     }
 }
 
@@ -313,8 +333,8 @@ bool integerFastPath(BinaryOp op, const Variant& a, const Variant& b, Variant& r
 Variant applyBinary(BinaryOp op, const Variant& leftValue, const Variant& rightValue,
                     bool leftLiteral, bool rightLiteral)
 {
-    if (Variant fast; integerFastPath(op, leftValue, rightValue, fast))
-        return fast;
+    if (integerFastPathApplies(op, leftValue, rightValue))
+        return integerFastPath(op, leftValue, rightValue);
     if (op == BinaryOp::Is) {
         if (!leftValue.isObject() || !rightValue.isObject())
             raiseError(error::ObjectRequired);

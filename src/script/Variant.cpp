@@ -12,61 +12,6 @@
 
 namespace kalmio::script {
 
-Variant Variant::null()
-{
-    Variant v;
-    v.type_ = VarType::Null;
-    return v;
-}
-
-Variant Variant::boolean(bool value)
-{
-    Variant v;
-    v.type_ = VarType::Boolean;
-    v.num_.b = value;
-    return v;
-}
-
-Variant Variant::integer(int16_t value)
-{
-    Variant v;
-    v.type_ = VarType::Integer;
-    v.num_.i = value;
-    return v;
-}
-
-Variant Variant::longValue(int32_t value)
-{
-    Variant v;
-    v.type_ = VarType::Long;
-    v.num_.l = value;
-    return v;
-}
-
-Variant Variant::single(float value)
-{
-    Variant v;
-    v.type_ = VarType::Single;
-    v.num_.f = value;
-    return v;
-}
-
-Variant Variant::doubleValue(double value)
-{
-    Variant v;
-    v.type_ = VarType::Double;
-    v.num_.d = value;
-    return v;
-}
-
-Variant Variant::date(double oleDate)
-{
-    Variant v;
-    v.type_ = VarType::Date;
-    v.num_.d = oleDate;
-    return v;
-}
-
 namespace {
 
 // A string's text and its share of the run's memory.
@@ -76,22 +21,6 @@ struct StringBox {
 };
 
 }  // namespace
-
-Variant Variant::currency(int64_t tenThousandths)
-{
-    Variant v;
-    v.type_ = VarType::Currency;
-    v.num_.c = tenThousandths;
-    return v;
-}
-
-Variant Variant::byte(uint8_t value)
-{
-    Variant v;
-    v.type_ = VarType::Byte;
-    v.num_.by = value;
-    return v;
-}
 
 int64_t toCurrency(const Variant& value)
 {

@@ -119,10 +119,7 @@ public:
     Variant& detach();
 
 private:
-    static std::string utf8(const std::u16string& s);
-
-    VarType type_ = VarType::Empty;
-    union {
+    union Number {
         bool b;
         int16_t i;
         int32_t l;
@@ -130,11 +127,33 @@ private:
         double d;
         int64_t c;
         uint8_t by;
-    } num_{};
+    };
+    static Variant numeric(VarType type, Number number)
+    {
+        Variant v;
+        v.type_ = type;
+        v.num_ = number;
+        return v;
+    }
+    static std::string utf8(const std::u16string& s);
+
+    VarType type_ = VarType::Empty;
+    Number num_{};
     // The string (immutable, so copies share it), the object or the array: one reference
     // keeps a copy of a variant cheap.
     std::shared_ptr<void> ref_;
 };
+
+// The numbers are made inline: every step of a loop makes some.
+inline Variant Variant::null() { return numeric(VarType::Null, {}); }
+inline Variant Variant::boolean(bool value) { return numeric(VarType::Boolean, {.b = value}); }
+inline Variant Variant::integer(int16_t value) { return numeric(VarType::Integer, {.i = value}); }
+inline Variant Variant::longValue(int32_t value) { return numeric(VarType::Long, {.l = value}); }
+inline Variant Variant::single(float value) { return numeric(VarType::Single, {.f = value}); }
+inline Variant Variant::doubleValue(double value) { return numeric(VarType::Double, {.d = value}); }
+inline Variant Variant::date(double oleDate) { return numeric(VarType::Date, {.d = oleDate}); }
+inline Variant Variant::currency(int64_t tenThousandths) { return numeric(VarType::Currency, {.c = tenThousandths}); }
+inline Variant Variant::byte(uint8_t value) { return numeric(VarType::Byte, {.by = value}); }
 
 // Stores `value` in `target` with VBScript's assignment semantics (arrays are copied).
 void store(Variant& target, Variant value);
