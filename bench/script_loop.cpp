@@ -1,6 +1,9 @@
 // Times a macro-like loop in the script engine next to the same loop in Python:
-// one million iterations of integer arithmetic and two host member calls.
+// one million iterations of integer arithmetic and two host member calls. Each runs
+// kRounds times; the best counts, and the last line gives the engine's time over Python's.
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <string>
 
@@ -11,10 +14,15 @@ namespace {
 
 using namespace kalmio::script;
 
+constexpr int kRounds = 3;
+
 struct QuietHost : ScriptHost {
     int msgBox(const std::u16string& prompt, int, const std::u16string&) override
     {
-        std::printf("  script says: %s\n", utf16ToUtf8(prompt).c_str());
+        static bool said = false;   // once for all rounds
+        if (!said)
+            std::printf("  script says: %s\n", utf16ToUtf8(prompt).c_str());
+        said = true;
         return 1;
     }
     std::u16string inputBox(const std::u16string&, const std::u16string&, const std::u16string&) override
@@ -79,38 +87,46 @@ const char* kPython =
     "        counter.value = counter.twice(i)\n"
     "    elapsed = time.perf_counter() - start\n"
     "    print('  python says: %d %d' % (s, counter.value))\n"
-    "    print('%.3f' % elapsed)\n"
-    "main()\n";
+    "    return elapsed\n"
+    "print('%.3f' % min(main() for _ in range(ROUNDS)))\n";
 
-bool timeScript(const char* label, const char* code, const char16_t* procedure)
+// The best of kRounds runs of the code in a fresh engine, in seconds; negative when it fails.
+double timeScript(const char* label, const char* code, const char16_t* procedure)
 {
-    QuietHost host;
-    ScriptEngine engine(host);
-    engine.addObject(u"Counter", std::make_shared<Counter>());
-    const auto start = std::chrono::steady_clock::now();
-    ScriptError error = engine.addCode(utf8ToUtf16(code));
-    if (!error && procedure)
-        error = engine.run(procedure);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    if (error) {
-        std::printf("script failed: %s\n", utf16ToUtf8(error.description).c_str());
-        return false;
+    double best = 1e300;
+    for (int round = 0; round < kRounds; ++round) {
+        QuietHost host;
+        ScriptEngine engine(host);
+        engine.addObject(u"Counter", std::make_shared<Counter>());
+        const auto start = std::chrono::steady_clock::now();
+        ScriptError error = engine.addCode(utf8ToUtf16(code));
+        if (!error && procedure)
+            error = engine.run(procedure);
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (error) {
+            std::printf("script failed: %s\n", utf16ToUtf8(error.description).c_str());
+            return -1;
+        }
+        best = std::min(best, seconds);
     }
-    std::printf("%s %.3f s for 1,000,000 iterations\n", label, seconds);
-    return true;
+    std::printf("%s %.3f s for 1,000,000 iterations\n", label, best);
+    return best;
 }
 
 }  // namespace
 
 int main()
 {
-    if (!timeScript("script engine (globals):", kScript, nullptr) ||
-        !timeScript("script engine (in a Sub):", kScriptInSub, u"Main"))
+    const double globals = timeScript("script engine (globals):", kScript, nullptr);
+    const double inSub = timeScript("script engine (in a Sub):", kScriptInSub, u"Main");
+    if (globals < 0 || inSub < 0)
         return 1;
 
-    // The same loop in the machine's Python, for comparison.
+    // The same loop in the machine's Python, for comparison, as many rounds.
+    std::string pythonCode = kPython;
+    pythonCode.replace(pythonCode.find("ROUNDS"), 6, std::to_string(kRounds));
     std::string command = "/usr/bin/python3 -c \"";
-    for (const char* c = kPython; *c; ++c) {
+    for (const char* c = pythonCode.c_str(); *c; ++c) {
         if (*c == '"' || *c == '\\' || *c == '$' || *c == '`')
             command += '\\';
         command += *c;
@@ -132,5 +148,9 @@ int main()
     while (!last.empty() && (last.back() == '\n' || last.back() == '\r'))
         last.pop_back();
     std::printf("python3:                  %s s for 1,000,000 iterations\n", last.c_str());
+    const double pythonSeconds = std::atof(last.c_str());
+    if (pythonSeconds > 0)
+        std::printf("ratio over python3 (best of %d each): globals %.2f, in a Sub %.2f\n", kRounds,
+                    globals / pythonSeconds, inSub / pythonSeconds);
     return 0;
 }

@@ -47,7 +47,7 @@ Interpreter::Arguments::~Arguments()
 {
     for (auto& array : pinned)
         --array->locks;
-    if (manyTemporaries_.empty())
+    if (!manyTemporaries_)
         std::destroy_n(temporaries_, temporaryCount_);
 }
 
@@ -57,10 +57,10 @@ void Interpreter::Arguments::reserve(size_t count)
         return;
     if (temporaryCount_ != 0 || refCount_ != 0)
         throw std::logic_error("arguments reserved after some were added");
-    manyTemporaries_.resize(count);
-    manyRefs_.resize(count + 1);
-    temporaries_ = manyTemporaries_.data();
-    refs_ = manyRefs_.data();
+    manyTemporaries_ = std::make_unique<Variant[]>(count);
+    manyRefs_ = std::make_unique<Variant*[]>(count + 1);
+    temporaries_ = manyTemporaries_.get();
+    refs_ = manyRefs_.get();
     capacity_ = count;
 }
 
@@ -69,19 +69,12 @@ Variant* Interpreter::Arguments::addTemporary(Variant value)
     if (temporaryCount_ == capacity_)
         throw std::logic_error("arguments added beyond the room reserved");
     Variant* slot = temporaries_ + temporaryCount_;
-    if (manyTemporaries_.empty())
+    if (!manyTemporaries_)
         std::construct_at(slot, std::move(value));
     else
         *slot = std::move(value);
     ++temporaryCount_;
     return slot;
-}
-
-void Interpreter::Arguments::addRef(Variant* ref)
-{
-    if (refCount_ == capacity_ + 1)
-        throw std::logic_error("arguments added beyond the room reserved");
-    refs_[refCount_++] = ref;
 }
 
 Interpreter::Interpreter(ScriptHost& host, ScriptLimits limits)

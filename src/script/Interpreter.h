@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <memory>
+#include <stdexcept>
 #include <unordered_map>
 #include <vector>
 
@@ -64,7 +65,12 @@ private:
         // references to temporaries must stay put.
         void reserve(size_t count);
         Variant* addTemporary(Variant value);
-        void addRef(Variant* ref);
+        void addRef(Variant* ref)
+        {
+            if (refCount_ == capacity_ + 1)
+                throw std::logic_error("arguments added beyond the room reserved");
+            refs_[refCount_++] = ref;
+        }
         std::span<Variant* const> refs() const { return {refs_, refCount_}; }
 
         std::vector<std::shared_ptr<ScriptArray>> pinned;
@@ -75,8 +81,8 @@ private:
         static constexpr size_t kFew = 4;
         alignas(Variant) std::byte fewTemporaries_[kFew * sizeof(Variant)];
         Variant* fewRefs_[kFew + 1];
-        std::vector<Variant> manyTemporaries_;
-        std::vector<Variant*> manyRefs_;
+        std::unique_ptr<Variant[]> manyTemporaries_;
+        std::unique_ptr<Variant*[]> manyRefs_;
         Variant* temporaries_ = reinterpret_cast<Variant*>(fewTemporaries_);
         Variant** refs_ = fewRefs_;
         size_t temporaryCount_ = 0, refCount_ = 0, capacity_ = kFew;
