@@ -41,9 +41,7 @@ CShellDocumentHost::~CShellDocumentHost()
 
 MessageAnswer CShellDocumentHost::ShowMessage(const std::string &text, MessageIcon icon, MessageButtons buttons)
 {
-    // An automation request shows no box: nobody may be there to close it, and the
-    // client learns of the failure from the request's own error.
-    if (IsAutomationCall() || m_bQuiet)
+    if (IsQuiet())
     {
         WriteLog("%s\n", text.c_str());
         return buttons == MessageButtons::Ok ? MessageAnswer::Ok
@@ -84,6 +82,8 @@ MessageAnswer CShellDocumentHost::ShowMessage(const std::string &text, MessageIc
 
 bool CShellDocumentHost::ShowNotice(NoticeKind kind, const std::string &detail)
 {
+    if (IsQuiet())
+        return false;
     std::unique_ptr<CNoticeDlg> notice;
     switch (kind)
     {
@@ -129,6 +129,8 @@ bool CShellDocumentHost::PumpWaitingMessages()
 
 std::optional<int> CShellDocumentHost::ChooseCollectionMember(const std::vector<std::string> &memberNames)
 {
+    if (IsQuiet())
+        return std::nullopt;
     // The row, not the name: two members may share a full name (or both lack one).
     CCollectionFontDlg dlg(memberNames, &m_frame);
     if (dlg.exec() != QDialog::Accepted || dlg.m_nSelectedIndex < 0)
@@ -138,6 +140,8 @@ std::optional<int> CShellDocumentHost::ChooseCollectionMember(const std::vector<
 
 bool CShellDocumentHost::RunNewFontWizard(NewFontSettings &settings)
 {
+    if (IsQuiet())
+        return false;
     CNewFontSheet sheet(QString(), &m_frame);
     sheet.SetValues(settings);
     if (sheet.DoModal() != CNewFontSheet::ID_WIZFINISH)
@@ -369,6 +373,10 @@ bool CShellDocumentHost::AddFontResource(const std::string &)
 
 std::optional<std::string> CShellDocumentHost::AskSaveAsPath(const std::string &suggestedName)
 {
+    // A save without a file name fails rather than wait in a dialog: the client names
+    // the file with SaveAs.
+    if (IsQuiet())
+        return std::nullopt;
     // The dialog opens in the folder of the font's file, and a name typed without an
     // extension gets the one of the chosen type.
     QString start = QString::fromStdString(suggestedName);

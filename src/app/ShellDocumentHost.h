@@ -67,6 +67,11 @@ public:
     int WaitCursorDepth() const { return m_nWaitCursor; }
 
 private:
+    // No box and no dialog while an automation request or another program's call runs:
+    // nobody may be there to close it, and the caller learns of the failure from the
+    // request's own error.
+    bool IsQuiet() const { return m_bQuiet || IsAutomationCall(); }
+
     CMainFrame &m_frame;
     int m_nWaitCursor = 0;
     bool m_bQuiet = false;

@@ -119,6 +119,9 @@ TEST(AutomationBus, MembersAnswerWithTheirTypesAndErrors)
                                                QVariant::fromValue<short>(3)}));
     ExpectError(client.Call(document, BusClient::kDocument, QStringLiteral("GetPoint"), {7}),
                 "org.kalmio.Kalmio.Error.E2008", "指定されたインデックスに点はありません。");
+    // A font without a file is not saved through a dialog nobody may see: SaveAs names it.
+    ExpectError(client.Call(document, BusClient::kDocument, QStringLiteral("Save")), "org.kalmio.Kalmio.Error.E2015",
+                "保存に失敗しました。");
     reply = client.Property(document, QStringLiteral("Get"), {BusClient::kDocument, QStringLiteral("Application")});
     EXPECT_EQ(reply.arguments().value(0).value<QDBusVariant>().variant().value<QDBusObjectPath>().path(),
               CAutomationBus::ApplicationPath());
