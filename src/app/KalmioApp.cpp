@@ -516,6 +516,12 @@ void CKalmioApp::OnFileClose()
     CloseFontDocument();
 }
 
+void CKalmioApp::CloseDocument(const CKalmioDoc &document)
+{
+    if (&document == m_pFontDocument.get())
+        OnFileClose();
+}
+
 void CKalmioApp::CloseFontDocument()
 {
     if (!m_pFontDocument)

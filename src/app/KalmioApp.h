@@ -80,6 +80,9 @@ public:
     // One more character window on the font document's current character; false without
     // a document.
     bool OpenWindowOnCurrentCharacter();
+    // File Close for automation: closes document, when it is the font document, and every
+    // window on it, after the question about unsaved changes.
+    void CloseDocument(const CKalmioDoc &document);
     CShellDocumentHost *DocumentHost() const { return m_pDocumentHost.get(); }
     // The instance's automation (its application object for macros and the bus).
     CAutomationServer *Automation() const { return m_pAutomation.get(); }

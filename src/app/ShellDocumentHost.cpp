@@ -6,6 +6,7 @@
 #include "app/Notices.h"
 #include "app/WindowHelpers.h"
 #include "app/chartable/ChrTblWnd.h"
+#include "app/clipboard/ClipboardCommandTable.h"
 #include "app/newfont/NewFontSheet.h"
 #include "document/KalmioDoc.h"
 #include "document/OutlineSelection.h"
@@ -19,6 +20,7 @@
 #include "views/ChildFrame.h"
 #include "views/GridView.h"
 #include "views/KalmioView.h"
+#include "views/OutlineEditHost.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -246,6 +248,49 @@ void CShellDocumentHost::RefreshActiveOutline()
     frame->PointTable()->UpdateScrollBar();
 }
 
+IPointEditSite *CShellDocumentHost::GetActivePointEditSite()
+{
+    CChildFrame *frame = ActiveCharacterWindow(m_frame.MdiArea());
+    auto *site = frame ? frame->findChild<COutlineEditHost *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+    return site && site->HasRecord() ? site : nullptr;
+}
+
+void CShellDocumentHost::ActivateMainWindow()
+{
+    if (m_frame.isMinimized())
+        m_frame.showNormal();
+    m_frame.raise();
+    m_frame.activateWindow();
+}
+
+void CShellDocumentHost::CloseDocument(CKalmioDoc &doc)
+{
+    if (CKalmioApp *app = CKalmioApp::Instance())
+        app->CloseDocument(doc);
+}
+
+bool CShellDocumentHost::IsMacroStopRequested() const { return m_frame.m_bMacroStop; }
+
+CClipboardContents CShellDocumentHost::ReadClipboard() const { return ::ReadClipboard(); }
+
+std::vector<CFilterEntry> CShellDocumentHost::GetFilters() const
+{
+    std::vector<CFilterEntry> filters;
+    if (const CKalmioApp *app = CKalmioApp::Instance())
+        for (const CFilterInfo &filter : app->m_aFilters)
+            filters.push_back({filter.m_strNameBytes, filter.m_strPath.toStdString(), filter.m_bHasSetEnvironment});
+    return filters;
+}
+
+bool CShellDocumentHost::ImportBitmapFile(const std::string &path)
+{
+    if (!m_frame.ImportBitmapFile(PathToQString(path)))
+        return false;
+    // The traced outline is handed over when the event loop next runs.
+    CMainFrame::PumpWaitingMessages();
+    return true;
+}
+
 namespace {
 
 // The character windows in the order they were made.
@@ -282,6 +327,12 @@ void CShellDocumentHost::ActivateOutlineView(size_t view)
         }
     // The record's code may have changed kind: the caption and the code bar follow.
     frame->EditView()->SetViewGlyph(frame->EditView()->State().m_nEditRecord);
+}
+
+void CShellDocumentHost::RepaintAllOutlines()
+{
+    for (CChildFrame *frame : CharacterFrames(m_frame.MdiArea()))
+        frame->EditView()->InvalidateAll();
 }
 
 bool CShellDocumentHost::IsShiftCtrlAltDown() const

@@ -48,6 +48,14 @@ public:
     void ActivateOutlineView(size_t view) override;
     bool IsShiftCtrlAltDown() const override;
     void RefreshActiveOutline() override;
+    IPointEditSite *GetActivePointEditSite() override;
+    void RepaintAllOutlines() override;
+    void ActivateMainWindow() override;
+    void CloseDocument(CKalmioDoc &doc) override;
+    bool IsMacroStopRequested() const override;
+    CClipboardContents ReadClipboard() const override;
+    std::vector<CFilterEntry> GetFilters() const override;
+    bool ImportBitmapFile(const std::string &path) override;
     bool IsAutomationCall() const override;
     int GetNewFileKind() const override;
     bool IsNewFileProportional() const override;

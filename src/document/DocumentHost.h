@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/OutlinePoint.h"
+#include "document/filter/FilterDiscovery.h"
 
 #include <filesystem>
 #include <optional>
@@ -10,6 +11,8 @@
 
 class CKalmioDoc;
 class CSettingsStore;
+class IPointEditSite;
+struct CClipboardContents;
 
 // What the font document asks of the application shell. The document reaches the user
 // only through this interface, so that every operation runs in a test with a recording
@@ -130,6 +133,26 @@ public:
     // After the active record's outline changed: recompute the selection box, repaint the
     // outline view without erasing and refresh the numeric point table.
     virtual void RefreshActiveOutline() = 0;
+    // The point-edit site of the active character window; nullptr without one.
+    virtual IPointEditSite *GetActivePointEditSite() = 0;
+    // Repaints every outline view (the font's metric lines changed).
+    virtual void RepaintAllOutlines() = 0;
+    // Brings the main window to the foreground.
+    virtual void ActivateMainWindow() = 0;
+    // Closes doc, when it is the process's font document, with every window on it; the
+    // framework's question comes first when it still has unsaved changes.
+    virtual void CloseDocument(CKalmioDoc &doc) = 0;
+
+    // ---- Automation -------------------------------------------------------------------
+    // The user asked the running macro to stop (m_bMacroStop).
+    virtual bool IsMacroStopRequested() const = 0;
+    // What the system clipboard offers now.
+    virtual CClipboardContents ReadClipboard() const = 0;
+    // The glyph filters of the Filter menu, in menu order.
+    virtual std::vector<CFilterEntry> GetFilters() const = 0;
+    // Opens the picture at path, traces it and appends the outline to the active
+    // character; false when no picture was opened.
+    virtual bool ImportBitmapFile(const std::string &path) = 0;
 
     // ---- The application --------------------------------------------------------------
     // The automation request block: m_bAutomationCall, m_nNewFileKind, m_bNewFileProportional.

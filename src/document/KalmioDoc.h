@@ -392,9 +392,9 @@ public:
     static constexpr const char *kCsvWriteFailedMessage = "の書き込みに失敗しました。";
     // Appends the contours of the glyph CSV file at path to the active character, with its
     // width unless the width is locked; one undo entry. Nothing changes unless the whole
-    // file was read; refused with a message while a contour is open. False on failure
-    // (an open failure reported only with reportOpenErrors).
-    bool ReadGlyphCsv(const std::string &path, bool reportOpenErrors);
+    // file was read; refused with a message while a contour is open. False on failure,
+    // which is reported only with reportErrors.
+    bool ReadGlyphCsv(const std::string &path, bool reportErrors);
     // Writes the active character to path, with the glyph's advance when withWidth; the
     // old file stays whole unless the new one was written completely.
     bool WriteGlyphCsv(const std::string &path, bool withWidth);

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "document/DocumentHost.h"
+#include "document/clipboard/ClipboardCommands.h"
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -53,6 +55,14 @@ public:
     std::vector<EudcLinkEntry> eudcLinks;
     std::deque<std::optional<std::string>> saveAsPaths;   // default: cancelled
     bool quitting = false;
+    IPointEditSite *activeSite = nullptr;
+    bool macroStop = false;
+    CClipboardContents clipboard;
+    std::vector<CFilterEntry> filters;
+    bool bitmapOpens = true;                // an ImportBitmapFile finds its picture
+    // What the program does once a character was opened, and once a document closes.
+    std::function<void(bool inActiveWindow)> onGlyphOpened;
+    std::function<void(CKalmioDoc &)> onCloseDocument;
 
     // What happened.
     std::vector<std::string> events;
@@ -68,6 +78,8 @@ public:
     int outlineRefreshes = 0;
     int waitCursorDepth = 0;
     int pumpCount = 0;
+    int allOutlineRepaints = 0;
+    std::vector<std::string> bitmapImports;
 
     MessageAnswer ShowMessage(const std::string &text, MessageIcon icon, MessageButtons buttons) override
     {
@@ -147,6 +159,8 @@ public:
     {
         events.push_back(inActiveWindow ? "glyph opened active" : "glyph opened");
         glyphOpened.push_back(inActiveWindow);
+        if (onGlyphOpened)
+            onGlyphOpened(inActiveWindow);
     }
 
     void SetMainWindowTitle(const std::string &text) override
@@ -181,6 +195,23 @@ public:
     }
     bool IsShiftCtrlAltDown() const override { return shiftCtrlAlt; }
     void RefreshActiveOutline() override { ++outlineRefreshes; }
+    IPointEditSite *GetActivePointEditSite() override { return activeSite; }
+    void RepaintAllOutlines() override { ++allOutlineRepaints; }
+    void ActivateMainWindow() override { events.push_back("main window activated"); }
+    void CloseDocument(CKalmioDoc &doc) override
+    {
+        events.push_back("close document");
+        if (onCloseDocument)
+            onCloseDocument(doc);
+    }
+    bool IsMacroStopRequested() const override { return macroStop; }
+    CClipboardContents ReadClipboard() const override { return clipboard; }
+    std::vector<CFilterEntry> GetFilters() const override { return filters; }
+    bool ImportBitmapFile(const std::string &path) override
+    {
+        bitmapImports.push_back(path);
+        return bitmapOpens;
+    }
 
     bool IsAutomationCall() const override { return automationCall; }
     int GetNewFileKind() const override { return newFileKind; }

@@ -42,16 +42,6 @@ private:
     }
 };
 
-CClipboardContents ReadClipboard()
-{
-    CClipboardContents contents;
-    if (const QMimeData *data = QGuiApplication::clipboard()->mimeData()) {
-        contents.outlineBlock = clipboard_formats::Bytes(*data, clipboard_formats::kOutline);
-        contents.richText = clipboard_formats::RichText(*data);
-    }
-    return contents;
-}
-
 // The face an import starts from: the last one, else the program's Japanese face.
 QString ImportFace(const CKalmioDoc &doc)
 {
@@ -71,6 +61,16 @@ void ImportCharacter(CKalmioDoc &doc, IPointEditSite &site, QWidget *parent, con
 }
 
 } // namespace
+
+CClipboardContents ReadClipboard()
+{
+    CClipboardContents contents;
+    if (const QMimeData *data = QGuiApplication::clipboard()->mimeData()) {
+        contents.outlineBlock = clipboard_formats::Bytes(*data, clipboard_formats::kOutline);
+        contents.richText = clipboard_formats::RichText(*data);
+    }
+    return contents;
+}
 
 bool CopyOutlineToClipboard(CKalmioDoc &doc, IPointEditSite &site)
 {

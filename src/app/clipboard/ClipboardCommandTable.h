@@ -4,6 +4,7 @@
 
 #include <functional>
 
+struct CClipboardContents;
 class CCommandTarget;
 class CKalmioDoc;
 class IPointEditSite;
@@ -11,6 +12,9 @@ class QWidget;
 
 // The active character window as the clipboard commands reach it: null without one.
 using ClipboardSiteProvider = std::function<IPointEditSite *()>;
+
+// What the system clipboard offers now: the outline block and the Rich Text Format text.
+CClipboardContents ReadClipboard();
 
 // Puts the wholly selected contours of the site's character on the system clipboard;
 // false when nothing was put there.

@@ -21,8 +21,8 @@ AutomationArguments::AutomationArguments(std::span<const AutomationMember> table
         raiseError(error::MemberNotSupported);
     if (kind == InvokeKind::Put && (!m_member->isProperty || m_member->readOnly))
         raiseError(error::IllegalAssignment);
-    const size_t expected = m_member->arguments.size() + (kind == InvokeKind::Put ? 1 : 0);
-    if (args.size() != expected)
+    const size_t most = m_member->arguments.size() + (kind == InvokeKind::Put ? 1 : 0);
+    if (args.size() > most || args.size() + m_member->optionalArguments < most)
         raiseError(error::WrongArgumentCount);
 }
 

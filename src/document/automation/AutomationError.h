@@ -17,12 +17,20 @@ inline constexpr int LinkWriteFailed = 1009;
 inline constexpr int ContourNotClosedForStart = 2001;
 inline constexpr int ContourTooShortForEnd = 2002;
 inline constexpr int ContourOpen = 2003;
+inline constexpr int BadFilterName = 2004;
 inline constexpr int NotForThisChar = 2005;
+inline constexpr int InvalidChar = 2006;
 inline constexpr int EmptyOutline = 2007;
 inline constexpr int NoSuchPoint = 2008;
+inline constexpr int NoSuchChar = 2009;
 inline constexpr int OutOfRange = 2010;
+inline constexpr int BadCodeKind = 2011;
+inline constexpr int OpenFileNotGaiji = 2012;
 inline constexpr int NotSavable = 2013;
+inline constexpr int NotEditWindow = 2014;
 inline constexpr int SaveFailed = 2015;
+inline constexpr int CsvFailed = 2016;
+inline constexpr int UserStopped = 3000;
 inline constexpr int RelativePath = 1004;
 }  // namespace automation_error
 

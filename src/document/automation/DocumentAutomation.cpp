@@ -74,6 +74,22 @@ int16_t CDocumentAutomation::Width() const
     return data ? int16_t(data->m_nAdvanceWidth) : 0;
 }
 
+void CDocumentAutomation::SetWidth(int16_t value)
+{
+    CCharData *data = Active();
+    if (!data)
+        return;
+    CKalmioDoc &doc = *Doc();
+    if (doc.Host().IsGaijiMode() || data->m_bLockWidth)
+        RaiseAutomationError(automation_error::NotForThisChar);
+    CheckRange(value, 0, 30000);
+    data->m_nAdvanceWidth = uint16_t(value);
+    doc.SetAdvanceWidth(data->m_wGlyphIndex, uint16_t(value));
+    if (!data->m_bLockCenter && doc.m_bVertCenterIsHalfWidth)
+        data->m_nVertCenter = int16_t(value / 2);
+    Changed(*data);
+}
+
 int16_t CDocumentAutomation::LeftSideBearing() const
 {
     const CCharData *data = Active();
@@ -84,6 +100,89 @@ int16_t CDocumentAutomation::RightSideBearing() const
 {
     const CCharData *data = Active();
     return data ? int16_t(data->m_nAdvanceWidth - CKalmioDoc::GetOutlineBox(data->m_aPoints).xMax) : 0;
+}
+
+int16_t CDocumentAutomation::TopSideBearing() const
+{
+    const CCharData *data = Active();
+    return data ? int16_t(data->m_nTopLine - CKalmioDoc::GetOutlineBox(data->m_aPoints).yMax) : 0;
+}
+
+int16_t CDocumentAutomation::BottomSideBearing() const
+{
+    const CCharData *data = Active();
+    return data ? int16_t(data->m_nBottomLine + CKalmioDoc::GetOutlineBox(data->m_aPoints).yMin) : 0;
+}
+
+int16_t CDocumentAutomation::VerticalCenter() const
+{
+    const CCharData *data = Active();
+    return data ? data->m_nVertCenter : 0;
+}
+
+void CDocumentAutomation::SetVerticalCenter(int16_t value)
+{
+    CCharData *data = Active();
+    if (!data)
+        return;
+    CKalmioDoc &doc = *Doc();
+    if (doc.Host().IsGaijiMode() || data->m_bLockWidth || data->m_bLockCenter)
+        RaiseAutomationError(automation_error::NotForThisChar);
+    CheckRange(value, -30000, 30000);
+    if (value <= 0)
+        return;
+    if (doc.m_bVertCenterIsHalfWidth) {
+        data->m_nAdvanceWidth = uint16_t(2 * value);
+        doc.SetAdvanceWidth(data->m_wGlyphIndex, data->m_nAdvanceWidth);
+    }
+    data->m_nVertCenter = value;
+    Changed(*data);
+}
+
+int16_t CDocumentAutomation::Ascent() const
+{
+    CKalmioDoc *doc = Doc();
+    return doc ? int16_t(doc->m_nAscent) : 0;
+}
+
+int16_t CDocumentAutomation::Descent() const
+{
+    CKalmioDoc *doc = Doc();
+    return doc ? int16_t(doc->m_nDescent) : 0;
+}
+
+void CDocumentAutomation::SetAscent(int16_t value)
+{
+    CKalmioDoc *doc = Doc();
+    if (!doc)
+        return;
+    if (!doc->m_bSavable)
+        RaiseAutomationError(automation_error::NotSavable);
+    CheckRange(value, 512, 1024);
+    doc->m_nAscent = uint16_t(value);
+    doc->m_hhea_tbl.ascender = value;
+    doc->m_vhea_tbl.vertTypoAscender = value;
+    doc->m_OS2_tbl.sTypoAscender = value;
+    doc->m_OS2_tbl.usWinAscent = uint16_t(value);
+    doc->SetModifiedFlag();
+    doc->Host().RepaintAllOutlines();
+}
+
+void CDocumentAutomation::SetDescent(int16_t value)
+{
+    CKalmioDoc *doc = Doc();
+    if (!doc)
+        return;
+    if (!doc->m_bSavable)
+        RaiseAutomationError(automation_error::NotSavable);
+    CheckRange(value, 0, 512);
+    doc->m_nDescent = uint16_t(value);
+    doc->m_OS2_tbl.usWinDescent = uint16_t(value);
+    doc->m_vhea_tbl.vertTypoDescender = value;
+    doc->m_OS2_tbl.sTypoDescender = int16_t(-value);
+    doc->m_hhea_tbl.descender = int16_t(-value);
+    doc->SetModifiedFlag();
+    doc->Host().RepaintAllOutlines();
 }
 
 int32_t CDocumentAutomation::TotalPoint() const
@@ -124,6 +223,56 @@ void CDocumentAutomation::SaveAs(const std::string &path)
         RaiseAutomationError(automation_error::SaveFailed);
     doc->Host().CloseCharList();
     doc->m_bInstalledFont = false;
+}
+
+void CDocumentAutomation::Close(bool save, const std::string &path)
+{
+    CKalmioDoc *doc = Doc();
+    if (!doc)
+        return;
+    if (!save)
+        doc->SetModifiedFlag(false);
+    else if (doc->IsModified() && doc->m_bSavable) {
+        // Each raises when the save fails: the document then stays open with its changes.
+        if (!path.empty())
+            SaveAs(path);
+        else
+            Save();
+    }
+    doc->Host().CloseDocument(*doc);
+}
+
+int32_t CDocumentAutomation::CloseAskSave()
+{
+    CKalmioDoc *doc = Doc();
+    if (!doc)
+        return CLOSE_UNCHANGED;
+    IDocumentHost &host = doc->Host();
+    int32_t result = CLOSE_UNCHANGED;
+    if (doc->IsModified() && doc->m_bSavable) {
+        host.ActivateMainWindow();
+        switch (host.ShowMessage(kCloseQuestion, MessageIcon::Exclamation, MessageButtons::YesNoCancel)) {
+        case MessageAnswer::Yes:
+            // A save that failed or was cancelled keeps the document and its changes.
+            if (!doc->DoFileSave())
+                return CLOSE_CANCELLED;
+            result = CLOSE_SAVED;
+            break;
+        case MessageAnswer::No: result = CLOSE_DISCARDED; break;
+        default: return CLOSE_CANCELLED;
+        }
+        doc->SetModifiedFlag(false);
+    }
+    // The changes of a font that cannot be saved are dropped by the close, which says so.
+    host.CloseDocument(*doc);
+    return result;
+}
+
+void CDocumentAutomation::Activate()
+{
+    CKalmioDoc *doc = Doc();
+    if (doc && !doc->Host().GetOutlineViewRecords().empty())
+        doc->Host().ActivateOutlineView(0);
 }
 
 void CDocumentAutomation::AddPoint(int16_t x, int16_t y, int16_t flags)
@@ -209,18 +358,26 @@ void CDocumentAutomation::MoveSelectedPoint(int16_t dx, int16_t dy)
     Changed(*data);
 }
 
-void CDocumentAutomation::SetLeftRightSideBearing(int16_t lsb, int16_t rsb, bool moveCentre)
+CCharData *CDocumentAutomation::SideBearingChar(bool CCharData::*lock, int16_t first, int16_t second) const
 {
     CCharData *data = Active();
     if (!data)
-        return;
-    CKalmioDoc &doc = *Doc();
-    if (doc.Host().IsGaijiMode() || data->m_bLockWidth)
+        return nullptr;
+    if (Doc()->Host().IsGaijiMode() || data->*lock)
         RaiseAutomationError(automation_error::NotForThisChar);
     if (data->m_aPoints.empty())
         RaiseAutomationError(automation_error::EmptyOutline);
-    CheckRange(lsb, -30000, 30000);
-    CheckRange(rsb, -30000, 30000);
+    CheckRange(first, -30000, 30000);
+    CheckRange(second, -30000, 30000);
+    return data;
+}
+
+void CDocumentAutomation::SetLeftRightSideBearing(int16_t lsb, int16_t rsb, bool moveCentre)
+{
+    CCharData *data = SideBearingChar(&CCharData::m_bLockWidth, lsb, rsb);
+    if (!data)
+        return;
+    CKalmioDoc &doc = *Doc();
 
     const CKalmioDoc::GlyphBox box = CKalmioDoc::GetOutlineBox(data->m_aPoints);
     const int width = lsb + (box.xMax - box.xMin) + rsb;
@@ -245,5 +402,30 @@ void CDocumentAutomation::SetLeftRightSideBearing(int16_t lsb, int16_t rsb, bool
     if (shift != 0)
         for (COutlinePoint &p : data->m_aPoints)
             p.x = int16_t(p.x + shift);
+    Changed(*data);
+}
+
+void CDocumentAutomation::SetTopBottomSideBearing(int16_t top, int16_t bottom)
+{
+    CCharData *data = SideBearingChar(&CCharData::m_bLockTopBottom, top, bottom);
+    if (!data)
+        return;
+    CKalmioDoc &doc = *Doc();
+
+    const CKalmioDoc::GlyphBox box = CKalmioDoc::GetOutlineBox(data->m_aPoints);
+    const int height = top + (box.yMax - box.yMin) + bottom;
+    const bool verticalMetrics = doc.HasTable(TBL_VHEA) && doc.HasTable(TBL_VMTX);
+    // The lines as a new character's are set up from the vertical metrics.
+    const int topLine = verticalMetrics ? box.yMax + top : doc.m_nAscent;
+    const int bottomLine = verticalMetrics ? height - topLine : doc.m_nDescent;
+    CheckRange(height, 0, UINT16_MAX);
+    CheckRange(topLine, INT16_MIN, INT16_MAX);
+    CheckRange(bottomLine, INT16_MIN, INT16_MAX);
+
+    const uint16_t glyph = doc.GetGlyphIndex(data->m_wCode, data->m_nCodeKind, true);
+    doc.SetTopSideBearing(glyph, top);
+    doc.SetAdvanceHeight(glyph, uint16_t(height));
+    data->m_nTopLine = int16_t(topLine);
+    data->m_nBottomLine = int16_t(bottomLine);
     Changed(*data);
 }

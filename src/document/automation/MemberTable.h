@@ -21,6 +21,7 @@ struct AutomationMember {
     // Bit i set: argument i is passed by reference and receives a value (an out argument
     // on the bus).
     unsigned byReference = 0;
+    size_t optionalArguments = 0;       // how many of the last arguments a call may leave out
 };
 
 // The member of that name (compared without regard to ASCII case) or of that id.

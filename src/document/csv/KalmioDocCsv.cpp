@@ -5,7 +5,7 @@
 #include "document/SaveFile.h"
 #include "document/csv/GlyphCsvFile.h"
 
-bool CKalmioDoc::ReadGlyphCsv(const std::string &path, bool reportOpenErrors)
+bool CKalmioDoc::ReadGlyphCsv(const std::string &path, bool reportErrors)
 {
     CGlyphEditState *record = GetClosedOutlineRecord(kCsvOpenContourMessage);
     if (!record)
@@ -14,7 +14,7 @@ bool CKalmioDoc::ReadGlyphCsv(const std::string &path, bool reportOpenErrors)
     try {
         file = FileLayer().OpenForReading(path);
     } catch (const CFileException &error) {
-        if (reportOpenErrors)
+        if (reportErrors)
             ReportFileOpenError(m_host, error);
         return false;
     }
@@ -28,12 +28,14 @@ bool CKalmioDoc::ReadGlyphCsv(const std::string &path, bool reportOpenErrors)
         case CGlyphCSVFile::ReadResult::Read: break;
         case CGlyphCSVFile::ReadResult::NoPoints: return false;
         case CGlyphCSVFile::ReadResult::OutOfRange:
-            m_host.ShowMessage(path + "の" + std::to_string(csv.BadLine()) + kCsvOutOfRangeMessage,
-                               MessageIcon::Exclamation);
+            if (reportErrors)
+                m_host.ShowMessage(path + "の" + std::to_string(csv.BadLine()) + kCsvOutOfRangeMessage,
+                                   MessageIcon::Exclamation);
             return false;
         }
     } catch (const CFileException &error) {
-        ReportFileReadError(m_host, error);
+        if (reportErrors)
+            ReportFileReadError(m_host, error);
         return false;
     }
     CCharData &data = record->m_charData;

@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 using namespace kalmio::script;
 
@@ -109,6 +110,94 @@ TEST(DocumentAutomation, SideBearingsSetTheWidthAndShiftTheOutline)
     d.Record().m_charData.m_bLockWidth = false;
     d.SetOutline({});
     EXPECT_EQ(d.Run("Doc.SetLeftRightSideBearing 0, 0, False"), 2007);
+}
+
+TEST(DocumentAutomation, MetricSettersCheckTheCharacterThenTheFontThenTheRange)
+{
+    struct Case {
+        const char *code;
+        std::function<void(ScriptedDoc &)> setup;
+        int error;
+    };
+    auto gaiji = [](ScriptedDoc &d) { d.host.gaijiMode = true; };
+    auto notSavable = [](ScriptedDoc &d) { d.doc.m_bSavable = false; };
+    auto lockCentre = [](ScriptedDoc &d) { d.Record().m_charData.m_bLockCenter = true; };
+    auto lockLines = [](ScriptedDoc &d) { d.Record().m_charData.m_bLockTopBottom = true; };
+    auto empty = [](ScriptedDoc &d) { d.SetOutline({}); };
+    const Case cases[] = {
+        {"Doc.Width = 30001", {}, 2010},
+        {"Doc.Width = -1", {}, 2010},
+        {"Doc.Width = 30001", gaiji, 2005},     // the character's refusal comes first
+        {"Doc.VerticalCenter = -30001", {}, 2010},
+        {"Doc.VerticalCenter = -30001", lockCentre, 2005},
+        {"Doc.VerticalCenter = 100", gaiji, 2005},
+        {"Doc.Ascent = 511", {}, 2010},
+        {"Doc.Ascent = 1025", {}, 2010},
+        {"Doc.Ascent = 511", notSavable, 2013},  // the font's refusal comes before the range
+        {"Doc.Descent = 513", {}, 2010},
+        {"Doc.Descent = 513", notSavable, 2013},
+        {"Doc.SetTopBottomSideBearing -30001, 0", {}, 2010},
+        {"Doc.SetTopBottomSideBearing -30001, 0", empty, 2007},
+        {"Doc.SetTopBottomSideBearing -30001, 0", lockLines, 2005},
+        {"Doc.SetTopBottomSideBearing 0, 0", gaiji, 2005},
+    };
+    for (const Case &c : cases) {
+        ScriptedDoc d;
+        CCharData &data = d.Record().m_charData;
+        data.m_bLockWidth = data.m_bLockCenter = data.m_bLockTopBottom = false;
+        if (c.setup)
+            c.setup(d);
+        const CCharData before = data;
+        EXPECT_EQ(d.Run(c.code), c.error) << c.code;
+        EXPECT_EQ(d.lastDescription, AutomationErrorText(c.error)) << c.code;
+        EXPECT_FALSE(d.doc.IsModified()) << c.code;
+        EXPECT_EQ(data.m_nAdvanceWidth, before.m_nAdvanceWidth) << c.code;
+        EXPECT_EQ(data.m_nVertCenter, before.m_nVertCenter) << c.code;
+        EXPECT_EQ(data.m_nTopLine, before.m_nTopLine) << c.code;
+        EXPECT_EQ(d.doc.m_nAscent, 880) << c.code;
+    }
+}
+
+TEST(DocumentAutomation, MetricSettersChangeTheCharacterAndTheFont)
+{
+    ScriptedDoc d;
+    CCharData &data = d.Record().m_charData;
+    data.m_bLockWidth = data.m_bLockCenter = false;
+    data.m_nTopLine = 880;
+    data.m_nBottomLine = 144;
+    // The square 100..700 under lines 880 and -144.
+    EXPECT_EQ(d.Eval("Doc.TopSideBearing & \",\" & Doc.BottomSideBearing"), "180,244");
+
+    // With the half-width rule the centre line follows the width, and the width the centre.
+    EXPECT_EQ(d.Run("Doc.Width = 0"), 0);
+    EXPECT_EQ(d.Run("Doc.Width = 601"), 0);
+    EXPECT_EQ(d.doc.m_aLongHorMetric[0].advance, 601);
+    EXPECT_EQ(data.m_nVertCenter, 300);
+    EXPECT_TRUE(d.doc.IsModified());
+    EXPECT_EQ(d.Run("Doc.VerticalCenter = -5"), 0);     // ignored
+    EXPECT_EQ(d.Eval("Doc.VerticalCenter & \",\" & Doc.Width"), "300,601");
+    EXPECT_EQ(d.Run("Doc.VerticalCenter = 400"), 0);
+    EXPECT_EQ(d.Eval("Doc.VerticalCenter & \",\" & Doc.Width"), "400,800");
+    d.doc.m_bVertCenterIsHalfWidth = false;
+    EXPECT_EQ(d.Run("Doc.Width = 500\nDoc.VerticalCenter = 100"), 0);
+    EXPECT_EQ(d.Eval("Doc.VerticalCenter & \",\" & Doc.Width"), "100,500");
+
+    EXPECT_EQ(d.Run("Doc.Ascent = 900\nDoc.Descent = 100"), 0);
+    EXPECT_EQ(d.Eval("Doc.Ascent & \",\" & Doc.Descent"), "900,100");
+    const CKalmioDoc &doc = d.doc;
+    EXPECT_EQ(std::vector<int>({doc.m_hhea_tbl.ascender, doc.m_vhea_tbl.vertTypoAscender, doc.m_OS2_tbl.sTypoAscender,
+                                doc.m_OS2_tbl.usWinAscent}),
+              std::vector<int>(4, 900));
+    EXPECT_EQ(std::vector<int>({doc.m_hhea_tbl.descender, doc.m_vhea_tbl.vertTypoDescender,
+                                doc.m_OS2_tbl.sTypoDescender, doc.m_OS2_tbl.usWinDescent}),
+              std::vector<int>({-100, 100, -100, 100}));
+    EXPECT_EQ(d.host.allOutlineRepaints, 2);
+
+    // Without vertical metrics tables the lines are the font's ascent and descent.
+    data.m_bLockTopBottom = false;
+    EXPECT_EQ(d.Run("Doc.SetTopBottomSideBearing 10, 20"), 0);
+    EXPECT_EQ(data.m_nTopLine, 900);
+    EXPECT_EQ(data.m_nBottomLine, 100);
 }
 
 TEST(DocumentAutomation, ReadOnlyPropertiesAndUnknownMembersAreRefused)
