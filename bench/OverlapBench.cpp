@@ -1,9 +1,12 @@
 // Overlap removal on 1,000 IPA Gothic glyphs, each over a copy of itself shifted by (5, 3):
 // time per glyph of RemoveOverlap, and beside it FontForge's removeOverlap and Skia's path
 // ops simplify on the same outlines, every result checked with the raster checker of the
-// tests. Run through bench/overlap-bench.sh, which installs the peers.
+// tests. Every side makes the same number of rounds over the whole set in its own process,
+// so each warms up alike; the best and the median round are printed side by side, and the
+// last line is Kalmio's time over Skia's. Run through bench/overlap-bench.sh, which installs
+// the peers.
 //
-// Usage: bench_overlap [WORK_DIR [PATHKIT_NODE_MODULES]]
+// Usage: bench_overlap [WORK_DIR [PATHKIT_NODE_MODULES [ROUNDS]]]
 
 #include "document/OverlapRemoval.h"
 #include "support/GlyphOutlines.h"
@@ -69,6 +72,22 @@ int CountFailures(const char *who, const std::vector<Outline> &inputs,
     return failures;
 }
 
+// Milliseconds per glyph of the best and of the median round.
+struct Figures {
+    double best = 0, median = 0;
+};
+
+Figures BestAndMedian(std::vector<double> ms, size_t glyphs)
+{
+    std::sort(ms.begin(), ms.end());
+    return {ms.front() / double(glyphs), ms[ms.size() / 2] / double(glyphs)};
+}
+
+void PrintFigures(const char *who, Figures f, const char *what = "")
+{
+    std::printf("%-28s %8.4f %8.4f ms/glyph (best, median)%s\n", who, f.best, f.median, what);
+}
+
 std::string RunPeer(const std::string &command)
 {
     std::string output;
@@ -89,12 +108,14 @@ int main(int argc, char **argv)
 {
     std::string work = argc > 1 ? argv[1] : ".";
     std::string modules = argc > 2 ? argv[2] : "";
+    int rounds = std::max(1, argc > 3 ? std::atoi(argv[3]) : 5);
     std::vector<Outline> inputs = ShiftedGlyphPairs(1000);
-    std::printf("%zu glyph pairs from %s\n", inputs.size(), IpaGothicPath().c_str());
+    std::printf("%zu glyph pairs from %s, %d rounds each\n", inputs.size(),
+                IpaGothicPath().c_str(), rounds);
 
     std::vector<Outline> ours(inputs.size());
-    double best = 1e30;
-    for (int round = 0; round < 5; ++round) {
+    std::vector<double> times;
+    for (int round = 0; round < rounds; ++round) {
         auto start = std::chrono::steady_clock::now();
         for (size_t i = 0; i < inputs.size(); ++i) {
             Outline out;
@@ -103,15 +124,17 @@ int main(int argc, char **argv)
             ours[i] = std::move(out);
         }
         std::chrono::duration<double, std::milli> ms = std::chrono::steady_clock::now() - start;
-        best = std::min(best, ms.count());
+        times.push_back(ms.count());
     }
-    std::printf("%-28s %8.4f ms/glyph\n", "Kalmio RemoveOverlap", best / inputs.size());
+    Figures kalmio = BestAndMedian(times, inputs.size());
+    PrintFigures("Kalmio RemoveOverlap", kalmio);
     int failures = CountFailures("Kalmio", inputs, ours, true);
     std::printf("%-28s %d of %zu glyphs fail the checker\n", "", failures, inputs.size());
 
     std::string in = work + "/overlap-input.txt";
     WriteGlyphs(in, inputs);
     std::string dir = KALMIO_BENCH_DIR;
+    std::string roundsArg = " " + std::to_string(rounds);
     struct Peer {
         const char *name;
         std::string command;
@@ -119,31 +142,33 @@ int main(int argc, char **argv)
     } peers[] = {
         {"FontForge removeOverlap",
          "/usr/bin/python3 " + dir + "/overlap/fontforge_remove_overlap.py " + in + " " + work +
-             "/overlap-fontforge.txt 2>/dev/null",
+             "/overlap-fontforge.txt" + roundsArg + " 2>/dev/null",
          work + "/overlap-fontforge.txt"},
         {"Skia pathkit simplify",
          "node " + dir + "/overlap/skia_simplify.js " + in + " " + work + "/overlap-skia.txt " +
-             modules + " 2>/dev/null",
+             modules + roundsArg + " 2>/dev/null",
          work + "/overlap-skia.txt"},
     };
+    Figures skia;
     for (const Peer &peer : peers) {
         if (std::string(peer.name).find("Skia") != std::string::npos && modules.empty()) {
             std::printf("%-28s (pathkit-wasm not installed)\n", peer.name);
             continue;
         }
         std::remove(peer.result.c_str());
-        // A peer prints its time per glyph, and may add the time it took to turn its
-        // result into TrueType contours.
-        std::istringstream figures(RunPeer(peer.command));
-        std::string ms, converting;
-        if (!(figures >> ms)) {
+        // A peer prints the best and the median of its rounds per glyph, and may add the
+        // same two for turning its result into TrueType contours.
+        std::istringstream output(RunPeer(peer.command));
+        Figures figures, converting;
+        if (!(output >> figures.best >> figures.median)) {
             std::printf("%-28s (did not run)\n", peer.name);
             continue;
         }
-        std::printf("%-28s %8s ms/glyph\n", peer.name, ms.c_str());
-        if (figures >> converting)
-            std::printf("%-28s %8s ms/glyph more to make TrueType contours of it\n", "",
-                        converting.c_str());
+        if (std::string(peer.name).find("Skia") != std::string::npos)
+            skia = figures;
+        PrintFigures(peer.name, figures);
+        if (output >> converting.best >> converting.median)
+            PrintFigures("", converting, " more to make TrueType contours of it");
         auto results = ReadGlyphs(peer.result);
         int peerFailures = CountFailures(peer.name, inputs, results, false);
         std::printf("%-28s %d of %zu glyphs fail the checker\n", "", peerFailures, inputs.size());
@@ -154,5 +179,8 @@ int main(int argc, char **argv)
                         inputs.size());
         }
     }
+    if (skia.best > 0 && skia.median > 0)
+        std::printf("Kalmio / Skia: %.2f best, %.2f median\n", kalmio.best / skia.best,
+                    kalmio.median / skia.median);
     return 0;
 }

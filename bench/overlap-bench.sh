@@ -11,4 +11,4 @@ mkdir -p "$peers"
 if [ ! -f "$peers/node_modules/pathkit-wasm/bin/pathkit.js" ]; then
   npm install --silent --no-audit --no-fund --prefix "$peers" pathkit-wasm >/dev/null
 fi
-build/bench/bench_overlap "$peers" "$PWD/$peers/node_modules"
+build/bench/bench_overlap "$peers" "$PWD/$peers/node_modules" "${1:-5}"

@@ -1,7 +1,8 @@
 // Benchmark peer: Skia's path ops (pathkit-wasm) simplify on the outlines of a glyph file.
-// Usage: node skia_simplify.js IN OUT NODE_MODULES
-// The file format is that of fontforge_remove_overlap.py. Prints two figures, ms per glyph
-// spent in simplify and ms per glyph spent turning its result into a TrueType outline.
+// Usage: node skia_simplify.js IN OUT NODE_MODULES [ROUNDS]
+// The file format is that of fontforge_remove_overlap.py. Makes ROUNDS passes over all
+// glyphs (5 unless given) and prints four figures: ms per glyph spent in simplify in the best
+// and in the median pass, then the same two for turning its result into a TrueType outline.
 //
 // Simplify's result is meant for even-odd fill (the path says so), and its contours may run
 // either way. TrueType fills nonzero, so each contour is turned, where needed, to run
@@ -10,7 +11,8 @@
 // makes none here) are written as straight pieces no more than a tenth of a unit off.
 const fs = require('fs');
 const path = require('path');
-const [input, output, modules] = process.argv.slice(2);
+const [input, output, modules, roundsArg] = process.argv.slice(2);
+const rounds = Math.max(1, parseInt(roundsArg || '5') || 1);
 const PathKitInit = require(path.join(modules, 'pathkit-wasm/bin/pathkit.js'));
 
 function readGlyphs(file) {
@@ -165,26 +167,36 @@ function outlineOf(contours) {
 const wasmBinary = fs.readFileSync(path.join(modules, 'pathkit-wasm/bin/pathkit.wasm'));
 PathKitInit({ wasmBinary }).then((PK) => {
   const glyphs = readGlyphs(input);
-  let simplifying = 0n, converting = 0n;
-  const out = [];
-  for (const contours of glyphs) {
-    const p = PK.NewPath();
-    p.setFillType(PK.FillType.WINDING);
-    for (const c of contours) addContour(p, c);
-    const start = process.hrtime.bigint();
-    p.simplify();
-    const simplified = process.hrtime.bigint();
-    const evenOdd = p.getFillType() === PK.FillType.EVENODD;
-    const result = contoursOf(PK, p.toCmds());
-    if (evenOdd) orientForNonzero(result);
-    const points = outlineOf(result);
-    converting += process.hrtime.bigint() - simplified;
-    simplifying += simplified - start;
-    p.delete();
-    out.push('G ' + points.length + '\n' + points.map((q) => q.join(' ')).join('\n') +
-             (points.length ? '\n' : ''));
+  const perGlyph = (ns) => Number(ns) / 1e6 / Math.max(1, glyphs.length);
+  const simplifyTimes = [], convertTimes = [];
+  let out = [];
+  for (let round = 0; round < rounds; ++round) {
+    let simplifying = 0n, converting = 0n;
+    out = [];
+    for (const contours of glyphs) {
+      const p = PK.NewPath();
+      p.setFillType(PK.FillType.WINDING);
+      for (const c of contours) addContour(p, c);
+      const start = process.hrtime.bigint();
+      p.simplify();
+      const simplified = process.hrtime.bigint();
+      const evenOdd = p.getFillType() === PK.FillType.EVENODD;
+      const result = contoursOf(PK, p.toCmds());
+      if (evenOdd) orientForNonzero(result);
+      const points = outlineOf(result);
+      converting += process.hrtime.bigint() - simplified;
+      simplifying += simplified - start;
+      p.delete();
+      out.push('G ' + points.length + '\n' + points.map((q) => q.join(' ')).join('\n') +
+               (points.length ? '\n' : ''));
+    }
+    simplifyTimes.push(perGlyph(simplifying));
+    convertTimes.push(perGlyph(converting));
   }
   fs.writeFileSync(output, out.join(''));
-  const perGlyph = (ns) => (Number(ns) / 1e6 / Math.max(1, glyphs.length)).toFixed(4);
-  console.log(perGlyph(simplifying) + ' ' + perGlyph(converting));
+  const bestAndMedian = (t) => {
+    t.sort((a, b) => a - b);
+    return t[0].toFixed(4) + ' ' + t[Math.floor(t.length / 2)].toFixed(4);
+  };
+  console.log(bestAndMedian(simplifyTimes) + ' ' + bestAndMedian(convertTimes));
 });
