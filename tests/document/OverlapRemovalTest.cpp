@@ -6,8 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
 #include <functional>
+#include <mutex>
+#include <random>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -238,27 +244,120 @@ INSTANTIATE_TEST_SUITE_P(RemoveOverlap, ThousandIpaGothicGlyphs,
                          testing::Values(std::pair{5, 3}, std::pair{37, 23}, std::pair{-11, 7},
                                          std::pair{60, -40}));
 
-// Characters whose outline over a shifted copy of itself once failed the check, with the
-// shift that showed it.
-TEST(RemoveOverlap, HardIpaGothicGlyphsOverAShiftedCopy)
+const char *const kKonatu = "/usr/share/fonts/truetype/konatu/Konatu.ttf";
+const char *const kMona = "/usr/share/fonts/truetype/mona/mona.ttf";
+
+struct HardGlyph {
+    char32_t character;
+    int dx, dy;
+};
+
+void ExpectPassesOverAShiftedCopy(const std::string &path, std::initializer_list<HardGlyph> cases)
 {
-    struct Case {
-        char32_t character;
-        int dx, dy;
-    };
-    const Case cases[] = {
-        // A short edge folded back along the start of a curve: a second run cut it off.
-        {U'\u50AA', 37, 23},
-    };
-    CGlyphSource font(IpaGothicPath());
-    ASSERT_TRUE(font.IsOpen()) << IpaGothicPath();
-    for (const Case &c : cases) {
-        SCOPED_TRACE(testing::Message() << "U+" << std::hex << uint32_t(c.character) << std::dec
-                                        << " shifted by (" << c.dx << ", " << c.dy << ")");
+    CGlyphSource font(path);
+    ASSERT_TRUE(font.IsOpen()) << path;
+    for (const HardGlyph &c : cases) {
+        SCOPED_TRACE(testing::Message() << path << " U+" << std::hex << uint32_t(c.character)
+                                        << std::dec << " shifted by (" << c.dx << ", " << c.dy
+                                        << ")");
         auto outline = font.Outline(font.GlyphOf(c.character));
         ASSERT_FALSE(outline.empty());
         EXPECT_EQ(CheckOverlapRemoval(WithShiftedCopy(outline, c.dx, c.dy)), "");
     }
+}
+
+// Characters whose outline over a shifted copy of itself once failed the check, with the
+// shift that showed it.
+TEST(RemoveOverlap, HardIpaGothicGlyphsOverAShiftedCopy)
+{
+    ExpectPassesOverAShiftedCopy(IpaGothicPath(), {
+        // A short edge folded back along the start of a curve: a second run cut it off.
+        {U'\u50AA', 37, 23},
+    });
+}
+
+// Found by the scan below and not mended yet: nearly all leave a result that a second run
+// still changes; Konatu's U+30DE fills more than its input. Move a row to the table above
+// once it passes.
+TEST(RemoveOverlap, DISABLED_GlyphsNotYetSettledOverAShiftedCopy)
+{
+    ExpectPassesOverAShiftedCopy(IpaGothicPath(), {
+        {U'\u7D4C', 107, -108}, {U'\u85FE', 107, -108}, {U'\u9C12', 107, -108},
+        {U'\u68C5', -12, 120}, {U'\u5EC8', -47, 120}, {U'\u5BD6', -47, 120},
+        {U'\u6E39', 20, 37}, {U'\u874C', -110, -99}, {U'\u7D14', 83, 97},
+        {U'\u7D17', 26, -45}, {U'\u6AB8', 117, -77},
+    });
+    ExpectPassesOverAShiftedCopy(kKonatu, {
+        {U'\u30DE', -48, 2}, {U'\u30DE', 74, -92}, {U'\u530D', 107, 104},
+        {U'\u6108', 107, 104}, {U'\u6395', -6, -61}, {U'\u5FBC', 49, -55},
+        {U'\u6AC1', 49, -55}, {U'\u5D7A', -48, 2}, {U'\u6180', -48, 2},
+        {U'\u7D86', -48, 2}, {U'\u5BBF', 106, -71}, {U'\u873F', 83, 97},
+        {U'\u82BC', 26, -45}, {U'\u8605', 26, -45}, {U'\u7146', 117, -77},
+    });
+    ExpectPassesOverAShiftedCopy(kMona, {
+        {U'\u3062', 107, 104}, {U'\u7C56', -6, -61}, {U'\u7F45', 36, -40},
+        {U'\u611B', 29, -61}, {U'\u5E7E', 29, -61}, {U'\u6D17', 29, -61},
+        {U'\u7B35', 29, -61}, {U'\u7B0A', 107, -108}, {U'\u7DAC', -5, -103},
+        {U'\u662D', -5, -103}, {U'\u7D44', -5, -103}, {U'\u5B9B', -12, 120},
+        {U'\u91E3', -12, 120}, {U'\u6012', -12, 120}, {U'\u52A3', 20, 37},
+        {U'\u819D', -110, -99}, {U'\u5F6D', 83, 97}, {U'\u5C3A', -108, -46},
+        {U'\u9D60', 117, -77}, {U'\u64E6', 117, -77},
+    });
+}
+
+// A wider search for hard glyphs, run by hand (--gtest_also_run_disabled_tests) when the
+// algorithm changes: random shifts of a fixed seed over a thousand glyphs of several fonts.
+// Each failure it prints belongs in the table above.
+TEST(RemoveOverlap, DISABLED_ScanRandomShiftsOverSeveralFonts)
+{
+    struct Glyph {
+        std::string font;
+        int index;
+        Outline outline;
+    };
+    std::vector<Glyph> glyphs;
+    for (const std::string &path : {IpaGothicPath(), std::string(kKonatu), std::string(kMona)}) {
+        CGlyphSource font(path);
+        if (!font.IsOpen())
+            continue;
+        int total = font.GlyphCount(), taken = 0;
+        int step = std::max(1, total / 1100);
+        for (int g = 1; g < total && taken < 1000; g += step)
+            if (auto outline = font.Outline(g); !outline.empty()) {
+                glyphs.push_back({path, g, std::move(outline)});
+                ++taken;
+            }
+    }
+    std::mt19937 random(20261219);
+    std::uniform_int_distribution<int> shift(-120, 120);
+    std::vector<std::pair<int, int>> shifts;
+    while (shifts.size() < 20)
+        if (int dx = shift(random), dy = shift(random); dx || dy)
+            shifts.emplace_back(dx, dy);
+
+    std::atomic<size_t> next{0};
+    std::atomic<int> failures{0};
+    std::mutex printing;
+    auto work = [&] {
+        for (size_t job; (job = next++) < shifts.size() * glyphs.size();) {
+            const Glyph &g = glyphs[job % glyphs.size()];
+            auto [dx, dy] = shifts[job / glyphs.size()];
+            std::string why = CheckOverlapRemoval(WithShiftedCopy(g.outline, dx, dy));
+            if (why.empty())
+                continue;
+            ++failures;
+            std::lock_guard lock(printing);
+            std::printf("FAIL %s glyph %d shift (%d, %d): %s\n", g.font.c_str(), g.index, dx, dy,
+                        why.c_str());
+            std::fflush(stdout);
+        }
+    };
+    std::vector<std::thread> threads;
+    for (unsigned t = 0; t < std::max(1u, std::thread::hardware_concurrency() / 2); ++t)
+        threads.emplace_back(work);
+    for (std::thread &t : threads)
+        t.join();
+    EXPECT_EQ(failures, 0) << glyphs.size() << " glyphs at " << shifts.size() << " shifts";
 }
 
 } // namespace

@@ -93,8 +93,14 @@ std::vector<COutlinePoint> WithShiftedCopy(const std::vector<COutlinePoint> &out
 
 std::vector<std::vector<COutlinePoint>> ShiftedGlyphPairs(int count, int dx, int dy)
 {
+    return ShiftedGlyphPairs(IpaGothicPath(), count, dx, dy);
+}
+
+std::vector<std::vector<COutlinePoint>> ShiftedGlyphPairs(const std::string &path, int count,
+                                                          int dx, int dy)
+{
     std::vector<std::vector<COutlinePoint>> pairs;
-    CGlyphSource font(IpaGothicPath());
+    CGlyphSource font(path);
     int total = font.GlyphCount();
     int step = std::max(1, total / (count + count / 10));
     for (int g = 1; g < total && int(pairs.size()) < count; g += step) {

@@ -36,3 +36,6 @@ std::vector<COutlinePoint> WithShiftedCopy(const std::vector<COutlinePoint> &out
 // index, each superimposed with a copy shifted by (dx, dy).
 std::vector<std::vector<COutlinePoint>> ShiftedGlyphPairs(int count = 1000, int dx = 5,
                                                           int dy = 3);
+// The same set taken from the font at path.
+std::vector<std::vector<COutlinePoint>> ShiftedGlyphPairs(const std::string &path, int count,
+                                                          int dx, int dy);
