@@ -268,30 +268,35 @@ void ExpectPassesOverAShiftedCopy(const std::string &path, std::initializer_list
 
 // Characters whose outline over a shifted copy of itself once failed the check, with the
 // shift that showed it.
-TEST(RemoveOverlap, HardIpaGothicGlyphsOverAShiftedCopy)
+TEST(RemoveOverlap, HardGlyphsOverAShiftedCopy)
 {
     ExpectPassesOverAShiftedCopy(IpaGothicPath(), {
         // A short edge folded back along the start of a curve: a second run cut it off.
         {U'\u50AA', 37, 23},
     });
+    ExpectPassesOverAShiftedCopy(kKonatu, {
+        // Long, nearly flat edges of both copies on the same rows overflowed the checker's
+        // rasteriser, which left part of the input blank.
+        {U'\u30DE', -48, 2},
+        {U'\u30DE', 74, -92},
+    });
 }
 
-// Found by the scan below and not mended yet: nearly all leave a result that a second run
-// still changes; Konatu's U+30DE fills more than its input. Move a row to the table above
-// once it passes.
+// Found by the scan below and not mended yet: each leaves a result that a second run still
+// changes. Move a row to the table above once it passes.
 TEST(RemoveOverlap, DISABLED_GlyphsNotYetSettledOverAShiftedCopy)
 {
     ExpectPassesOverAShiftedCopy(IpaGothicPath(), {
         {U'\u7D4C', 107, -108}, {U'\u85FE', 107, -108}, {U'\u9C12', 107, -108},
         {U'\u68C5', -12, 120}, {U'\u5EC8', -47, 120}, {U'\u5BD6', -47, 120},
         {U'\u6E39', 20, 37}, {U'\u874C', -110, -99}, {U'\u7D14', 83, 97},
-        {U'\u7D17', 26, -45}, {U'\u6AB8', 117, -77},
+        {U'\u7D17', 26, -45}, {U'\u6AB8', 117, -77}, {U'\u9E7C', 46, -19},
     });
     ExpectPassesOverAShiftedCopy(kKonatu, {
-        {U'\u30DE', -48, 2}, {U'\u30DE', 74, -92}, {U'\u530D', 107, 104},
-        {U'\u6108', 107, 104}, {U'\u6395', -6, -61}, {U'\u5FBC', 49, -55},
-        {U'\u6AC1', 49, -55}, {U'\u5D7A', -48, 2}, {U'\u6180', -48, 2},
-        {U'\u7D86', -48, 2}, {U'\u5BBF', 106, -71}, {U'\u873F', 83, 97},
+        {U'\u530D', 107, 104}, {U'\u6108', 107, 104}, {U'\u6395', -6, -61},
+        {U'\u5FBC', 49, -55}, {U'\u6AC1', 49, -55}, {U'\u5D7A', -48, 2},
+        {U'\u6180', -48, 2}, {U'\u7D86', -48, 2}, {U'\u5BBF', 106, -71},
+        {U'\u873F', 83, 97},
         {U'\u82BC', 26, -45}, {U'\u8605', 26, -45}, {U'\u7146', 117, -77},
     });
     ExpectPassesOverAShiftedCopy(kMona, {

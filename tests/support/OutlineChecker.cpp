@@ -79,16 +79,29 @@ std::vector<uint8_t> Render(FT_Library lib, const std::vector<COutlinePoint> &ou
     o.contours = ends.data();
     o.flags = evenOdd ? FT_OUTLINE_EVEN_ODD_FILL : FT_OUTLINE_NONE;
     // The anti-aliasing rasteriser, because only it honours the even-odd flag; outside the
-    // band every pixel is wholly in or out, so half coverage decides.
+    // band every pixel is wholly in or out, so half coverage decides. It gives up with a
+    // raster overflow when a region holds too many cells (long, nearly flat edges of
+    // overlapping contours do that), leaving the region blank, so it draws tile by tile.
+    constexpr int kTile = 128;
     std::vector<unsigned char> coverage(size_t(g.w) * g.h, 0);
-    FT_Bitmap bm{};
-    bm.rows = g.h;
-    bm.width = g.w;
-    bm.pitch = g.w;
-    bm.buffer = coverage.data();
-    bm.num_grays = 256;
-    bm.pixel_mode = FT_PIXEL_MODE_GRAY;
-    FT_Outline_Get_Bitmap(lib, &o, &bm);
+    std::vector<FT_Vector> shifted(points.size());
+    o.points = shifted.data();
+    for (int top = 0; top < g.h; top += kTile)
+        for (int left = 0; left < g.w; left += kTile) {
+            int rows = std::min(kTile, g.h - top), width = std::min(kTile, g.w - left);
+            FT_Pos dx = FT_Pos(left) * 64, dy = FT_Pos(g.h - top - rows) * 64;
+            for (size_t i = 0; i < points.size(); ++i)
+                shifted[i] = {points[i].x - dx, points[i].y - dy};
+            FT_Bitmap bm{};
+            bm.rows = rows;
+            bm.width = width;
+            bm.pitch = g.w;
+            bm.buffer = coverage.data() + size_t(top) * g.w + left;
+            bm.num_grays = 256;
+            bm.pixel_mode = FT_PIXEL_MODE_GRAY;
+            if (FT_Outline_Get_Bitmap(lib, &o, &bm))
+                return {};
+        }
     for (size_t i = 0; i < filled.size(); ++i)
         filled[i] = coverage[i] >= 128;
     return filled;
@@ -229,6 +242,8 @@ std::string CompareOutlineRasters(const std::vector<COutlinePoint> &input,
         return "FreeType would not start";
     auto fillIn = Render(lib, input, g), fillOut = Render(lib, output, g, evenOddOutput);
     FT_Done_FreeType(lib);
+    if (fillIn.empty() || fillOut.empty())
+        return "FreeType could not draw the outlines; ";
     auto winding = Winding(outLines, g);
     std::vector<uint8_t> band(size_t(g.w) * g.h, 0);
     MarkBand(band, inLines, g, bandUnits);
