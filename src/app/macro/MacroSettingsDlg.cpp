@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -30,7 +31,9 @@ CMacroSettingsDlg::CMacroSettingsDlg(QWidget *parent)
     editorRow->addWidget(m_pEditor, 1);
     editorRow->addWidget(choose);
     auto *form = new QFormLayout;
-    form->addRow(QString::fromUtf8("エディタ(&E):"), editorRow);
+    auto *editorLabel = new QLabel(QString::fromUtf8("エディタ(&E):"), this);
+    editorLabel->setBuddy(m_pEditor);
+    form->addRow(editorLabel, editorRow);
     form->addRow(QString::fromUtf8("スタートアップ関数(S):"), m_pStartup);
     form->addRow(QString::fromUtf8("Kalmioアプリケーションオブジェクト名(&O):"), m_pObjName);
     auto *layout = new QVBoxLayout(this);
