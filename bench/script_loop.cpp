@@ -1,10 +1,9 @@
 // Times a macro-like loop in the script engine next to the same loop in Python:
-// one million iterations of integer arithmetic and two host member calls. Each runs
-// kRounds times; the best counts, and the last line gives the engine's time over Python's.
+// one million iterations of integer arithmetic and two host member calls.
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "script/ScriptEngine.h"
@@ -14,15 +13,13 @@ namespace {
 
 using namespace kalmio::script;
 
-constexpr int kRounds = 3;
-
 struct QuietHost : ScriptHost {
+    std::u16string said;
+    bool stop = false;  // read before every statement, as the program's macro runner gives it
+    const bool* stopFlag() const override { return &stop; }
     int msgBox(const std::u16string& prompt, int, const std::u16string&) override
     {
-        static bool said = false;   // once for all rounds
-        if (!said)
-            std::printf("  script says: %s\n", utf16ToUtf8(prompt).c_str());
-        said = true;
+        said = prompt;
         return 1;
     }
     std::u16string inputBox(const std::u16string&, const std::u16string&, const std::u16string&) override
@@ -87,70 +84,85 @@ const char* kPython =
     "        counter.value = counter.twice(i)\n"
     "    elapsed = time.perf_counter() - start\n"
     "    print('  python says: %d %d' % (s, counter.value))\n"
-    "    return elapsed\n"
-    "print('%.3f' % min(main() for _ in range(ROUNDS)))\n";
+    "    print('%.3f' % elapsed)\n"
+    "main()\n";
 
-// The best of kRounds runs of the code in a fresh engine, in seconds; negative when it fails.
-double timeScript(const char* label, const char* code, const char16_t* procedure)
+// Seconds for one run of `code` (and then `procedure`), or a negative figure when it fails.
+double timeScript(const char* code, const char16_t* procedure)
 {
-    double best = 1e300;
-    for (int round = 0; round < kRounds; ++round) {
-        QuietHost host;
-        ScriptEngine engine(host);
-        engine.addObject(u"Counter", std::make_shared<Counter>());
-        const auto start = std::chrono::steady_clock::now();
-        ScriptError error = engine.addCode(utf8ToUtf16(code));
-        if (!error && procedure)
-            error = engine.run(procedure);
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        if (error) {
-            std::printf("script failed: %s\n", utf16ToUtf8(error.description).c_str());
-            return -1;
-        }
-        best = std::min(best, seconds);
+    QuietHost host;
+    ScriptEngine engine(host);
+    engine.addObject(u"Counter", std::make_shared<Counter>());
+    const auto start = std::chrono::steady_clock::now();
+    ScriptError error = engine.addCode(utf8ToUtf16(code));
+    if (!error && procedure)
+        error = engine.run(procedure);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (error) {
+        std::printf("script failed: %s\n", utf16ToUtf8(error.description).c_str());
+        return -1;
     }
-    std::printf("%s %.3f s for 1,000,000 iterations\n", label, best);
-    return best;
+    // What Python prints too: a faster engine that counts wrong is no faster.
+    if (host.said != u"5000005 2000000") {
+        std::printf("script said \"%s\"\n", utf16ToUtf8(host.said).c_str());
+        return -1;
+    }
+    return seconds;
 }
 
-}  // namespace
-
-int main()
+// Seconds for the same loop in the machine's Python (its own clock, without start-up),
+// or a negative figure when it does not run.
+double timePython()
 {
-    const double globals = timeScript("script engine (globals):", kScript, nullptr);
-    const double inSub = timeScript("script engine (in a Sub):", kScriptInSub, u"Main");
-    if (globals < 0 || inSub < 0)
-        return 1;
-
-    // The same loop in the machine's Python, for comparison, as many rounds.
-    std::string pythonCode = kPython;
-    pythonCode.replace(pythonCode.find("ROUNDS"), 6, std::to_string(kRounds));
     std::string command = "/usr/bin/python3 -c \"";
-    for (const char* c = pythonCode.c_str(); *c; ++c) {
+    for (const char* c = kPython; *c; ++c) {
         if (*c == '"' || *c == '\\' || *c == '$' || *c == '`')
             command += '\\';
         command += *c;
     }
     command += "\"";
     FILE* python = popen(command.c_str(), "r");
-    if (!python) {
-        std::printf("python: not run\n");
-        return 0;
-    }
+    if (!python)
+        return -1;
     char line[256];
-    std::string last;
+    std::string last, said;
     while (std::fgets(line, sizeof line, python)) {
         last = line;
-        if (last.rfind("  python", 0) == 0)
-            std::fputs(line, stdout);
+        if (last.rfind("  python says: ", 0) == 0)
+            said = last;
     }
-    pclose(python);
-    while (!last.empty() && (last.back() == '\n' || last.back() == '\r'))
-        last.pop_back();
-    std::printf("python3:                  %s s for 1,000,000 iterations\n", last.c_str());
-    const double pythonSeconds = std::atof(last.c_str());
-    if (pythonSeconds > 0)
-        std::printf("ratio over python3 (best of %d each): globals %.2f, in a Sub %.2f\n", kRounds,
-                    globals / pythonSeconds, inSub / pythonSeconds);
+    const int status = pclose(python);
+    if (said != "  python says: 5000005 2000000\n")
+        return -1;
+    return status == 0 && !last.empty() ? std::atof(last.c_str()) : -1;
+}
+
+}  // namespace
+
+// bench_script_loop [repetitions]: the three loops take turns, so that a machine whose
+// load changes meanwhile weighs on all of them alike; each gets its best time.
+int main(int argc, char** argv)
+{
+    const int repetitions = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
+    double globals = 1e9, inSub = 1e9, python = 1e9;
+    for (int round = 0; round < repetitions; ++round) {
+        const double g = timeScript(kScript, nullptr);
+        const double s = timeScript(kScriptInSub, u"Main");
+        const double p = timePython();
+        if (g < 0 || s < 0 || p < 0) {
+            std::printf("%s did not run\n", p < 0 ? "python3" : "the script");
+            return 1;
+        }
+        std::printf("round %d: globals %.3f s, in a Sub %.3f s, python3 %.3f s\n", round + 1, g, s, p);
+        globals = std::min(globals, g);
+        inSub = std::min(inSub, s);
+        python = std::min(python, p);
+    }
+    std::printf("best of %d, 1,000,000 iterations each:\n", repetitions);
+    std::printf("  script engine (globals):  %.3f s (%.2fx python3)\n", globals, globals / python);
+    std::printf("  script engine (in a Sub): %.3f s (%.2fx python3)\n", inSub, inSub / python);
+    std::printf("  python3:                  %.3f s\n", python);
+    // The slower of the two script loops over Python's.
+    std::printf("ratio %.2f\n", std::max(globals, inSub) / python);
     return 0;
 }

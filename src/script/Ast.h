@@ -35,6 +35,14 @@ enum class ExprKind {
     New,     // New key: an instance of the class
 };
 
+// The dispatch id a member expression found on the object it last ran on. An object's ids
+// never change while it lives, and the weak reference keeps another object from taking
+// its identity, so a hit skips the lookup by name.
+struct DispatchCache {
+    std::weak_ptr<void> object;
+    int id = -1;
+};
+
 struct Expr;
 using ExprPtr = std::unique_ptr<Expr>;
 
@@ -51,6 +59,7 @@ struct Expr {
     std::vector<ExprPtr> args;
     bool parenthesized = false;  // "(x)" as an argument: passed by value
     mutable NameBinding binding;
+    mutable DispatchCache dispatch;
 };
 
 enum class StmtKind {

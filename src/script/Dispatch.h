@@ -21,7 +21,8 @@ enum class InvokeKind {
 // Contract:
 // - findMember matches names without regard to case and returns the member's dispatch id,
 //   or -1 when the object has no such member (the engine then raises 438). Id 0 is the
-//   default member, used when a script evaluates the object itself or indexes it.
+//   default member, used when a script evaluates the object itself or indexes it. The
+//   answer for a name never changes while the object lives: the engine keeps it.
 // - invoke runs a member with the arguments in the order written. Each argument points at
 //   the script's own variable when the script passed a variable (a member may store an out
 //   value there, as a by-reference argument), else at a temporary. For Put the new value is

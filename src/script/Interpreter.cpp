@@ -4,9 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 #include <new>
-#include <stdexcept>
 
 #include "script/Builtins.h"
 #include "script/Parser.h"
@@ -41,44 +39,43 @@ uintptr_t stackLeft(uintptr_t position)
     return failed || position <= bottom ? 0 : position - bottom;
 }
 
+// What a call of an object's default member names: no name.
+const Expr& defaultMember()
+{
+    static const Expr none;
+    return none;
+}
+
 }  // namespace
+
+Interpreter::Arguments::Arguments(size_t count)
+    : values_(reinterpret_cast<Variant*>(inlineValues_)), refs_(inlineRefs_)
+{
+    if (count > kInline) {
+        // operator new[] of bytes is aligned for any standard type.
+        moreValues_ = std::make_unique_for_overwrite<std::byte[]>(count * sizeof(Variant));
+        moreRefs_ = std::make_unique_for_overwrite<Variant*[]>(count + 1);
+        values_ = reinterpret_cast<Variant*>(moreValues_.get());
+        refs_ = moreRefs_.get();
+    }
+}
 
 Interpreter::Arguments::~Arguments()
 {
     for (auto& array : pinned)
         --array->locks;
-    if (!manyTemporaries_)
-        std::destroy_n(temporaries_, temporaryCount_);
+    std::destroy_n(values_, temporaries_);
 }
 
-void Interpreter::Arguments::reserve(size_t count)
+void Interpreter::Arguments::pushTemporary(Variant value)
 {
-    if (count <= capacity_)
-        return;
-    if (temporaryCount_ != 0 || refCount_ != 0)
-        throw std::logic_error("arguments reserved after some were added");
-    manyTemporaries_ = std::make_unique<Variant[]>(count);
-    manyRefs_ = std::make_unique<Variant*[]>(count + 1);
-    temporaries_ = manyTemporaries_.get();
-    refs_ = manyRefs_.get();
-    capacity_ = count;
-}
-
-Variant* Interpreter::Arguments::addTemporary(Variant value)
-{
-    if (temporaryCount_ == capacity_)
-        throw std::logic_error("arguments added beyond the room reserved");
-    Variant* slot = temporaries_ + temporaryCount_;
-    if (!manyTemporaries_)
-        std::construct_at(slot, std::move(value));
-    else
-        *slot = std::move(value);
-    ++temporaryCount_;
-    return slot;
+    Variant* temporary = std::construct_at(values_ + temporaries_, std::move(value));
+    ++temporaries_;
+    push(temporary);
 }
 
 Interpreter::Interpreter(ScriptHost& host, ScriptLimits limits)
-    : host_(host), limits_(limits), budget_(std::make_shared<MemoryBudget>(limits.maxTotalBytes)),
+    : host_(host), stopFlag_(host.stopFlag()), limits_(limits), budget_(std::make_shared<MemoryBudget>(limits.maxTotalBytes)),
       err_(std::make_shared<ErrObject>())
 {
 }
@@ -120,7 +117,7 @@ void Interpreter::addObject(std::u16string_view name, std::shared_ptr<DispatchOb
     const std::string key = foldName(name);
     auto found = objectIndex_.find(key);
     if (found != objectIndex_.end()) {
-        // A call may still be running on the object it replaces (objectOf holds no copy).
+        // A call may be using the old object in place: it stays until the engine goes.
         replacedObjects_.push_back(std::move(objects_[found->second]));
         objects_[found->second] = Variant::object(std::move(object));
         return;
@@ -399,9 +396,35 @@ ScriptError Interpreter::run(std::u16string_view name, std::span<const Variant> 
 
 // --- statements -------------------------------------------------------------------------
 
+// The storage of a name already bound to a variable, found without binding anything:
+// null for any other name.
+inline Variant* Interpreter::boundVariable(const Expr& name)
+{
+    const NameBinding& binding = name.binding;
+    switch (binding.kind) {
+    case NameBinding::Kind::Local: return frame_->slots[binding.index];
+    case NameBinding::Kind::Global: return &globals_[binding.index];
+    case NameBinding::Kind::Unresolved:
+        // An implicit local that no global name has hidden since its last use.
+        if (binding.generation == namesGeneration_ && !optionExplicit_ && frame_->procedure && binding.index >= 0)
+            return frame_->slots[binding.index];
+        return nullptr;
+    default: return nullptr;
+    }
+}
+
+// The value of a constant or of a variable already bound, read without running code;
+// null for any other expression.
+inline const Variant* Interpreter::valueInPlace(const Expr& expr)
+{
+    if (expr.kind == ExprKind::Literal)
+        return &expr.value;
+    return expr.kind == ExprKind::Name ? boundVariable(expr) : nullptr;
+}
+
 void Interpreter::tick(int line)
 {
-    if (host_.stopRequested())
+    if (stopFlag_ ? *stopFlag_ : host_.stopRequested())
         throw StopRequest{line};
     if ((++statements_ & 4095) == 0)
         host_.keepAlive();
@@ -457,8 +480,7 @@ Interpreter::Flow Interpreter::exec(const Stmt& stmt)
                 if (!value->isObject())
                     raiseError(error::TypeMismatch, quoted(standardErrorDescription(error::TypeMismatch), call.spelled));
                 Variant holder = *value;
-                const Expr defaultMember;
-                invokeMember(objectOf(nullptr, holder), defaultMember, InvokeKind::Get, {});
+                invokeMember(objectOf(nullptr, holder), defaultMember(), InvokeKind::Get, {});
                 return Flow::Normal;
             }
         }
@@ -553,13 +575,23 @@ Interpreter::Flow Interpreter::execFor(const ForStmt& stmt)
     Variant* counter = variable(*stmt.counter);
     store(*counter, from.isString() ? Variant::doubleValue(from.toDouble()) : from);
     for (;;) {
-        const double current = counter->toDouble();
+        // Integer counters, the usual kind, step and compare without conversions.
+        const VarType type = counter->type();
+        const double current = type == VarType::Integer ? counter->integerValue()
+                               : type == VarType::Long  ? counter->longValueOf()
+                                                        : counter->toDouble();
         if (upwards ? current > limit : current < limit)
             return Flow::Normal;
         if (Flow result; !loopPass(stmt.body, Flow::ExitFor, stmt.line, result))
             return result;
-        counter = variable(*stmt.counter);
-        *counter = applyBinary(BinaryOp::Add, *counter, step);
+        // The body may have rebound the name (a global of that name added since).
+        counter = boundVariable(*stmt.counter);
+        if (!counter)
+            counter = variable(*stmt.counter);
+        if (takesIntegerPath(BinaryOp::Add, *counter, step))
+            *counter = integerBinary(BinaryOp::Add, *counter, step);
+        else
+            *counter = applyBinary(BinaryOp::Add, *counter, step);
     }
 }
 
@@ -682,10 +714,14 @@ void Interpreter::declareConst(const ConstStmt& stmt)
     }
 }
 
-void Interpreter::assign(const Expr& target, Variant value)
+void Interpreter::assign(const Expr& target, Variant&& value)
 {
     switch (target.kind) {
     case ExprKind::Name: {
+        if (Variant* slot = boundVariable(target); slot && !isConstant(target)) {
+            store(*slot, std::move(value));
+            return;
+        }
         if (target.binding.kind == NameBinding::Kind::Unresolved)
             bind(target);
         if (target.binding.kind == NameBinding::Kind::Member) {
@@ -704,22 +740,20 @@ void Interpreter::assign(const Expr& target, Variant value)
     }
     case ExprKind::Member: {
         Variant holder;
-        DispatchObject& object = objectOf(target.left.get(), holder);
-        invokeMember(object, target, InvokeKind::Put, {}, &value);
+        invokeMember(objectOf(target.left.get(), holder), target, InvokeKind::Put, {}, &value);
         return;
     }
     case ExprKind::Call: {
         const Expr& callee = *target.left;
         if (callee.kind == ExprKind::Member) {
             Variant holder;
-            DispatchObject& object = objectOf(callee.left.get(), holder);
-            invokeMember(object, callee, InvokeKind::Put, target.args, &value);
+            invokeMember(objectOf(callee.left.get(), holder), callee, InvokeKind::Put, target.args, &value);
             return;
         }
         if (callee.kind == ExprKind::Name && callee.binding.kind == NameBinding::Kind::Member) {
-            Arguments arguments;
+            Arguments arguments(target.args.size());
             collect(target.args, arguments);
-            arguments.addRef(&value);
+            arguments.push(&value);
             invokeInstance(*frame_->me, static_cast<int>(frame_->me->fields.size()) + callee.binding.index,
                            InvokeKind::Put, arguments.refs());
             return;
@@ -736,8 +770,7 @@ void Interpreter::assign(const Expr& target, Variant value)
         }
         if (slot && slot->isObject() && slot->objectValue()) {
             Variant holder = *slot;
-            Expr defaultMember;
-            invokeMember(*holder.objectValue(), defaultMember, InvokeKind::Put, target.args, &value);
+            invokeMember(holder, defaultMember(), InvokeKind::Put, target.args, &value);
             return;
         }
         raiseError(error::TypeMismatch, quoted(standardErrorDescription(error::TypeMismatch), callee.spelled));
@@ -764,20 +797,44 @@ Variant Interpreter::eval(const Expr& expr)
     case ExprKind::Name: return evalName(expr);
     case ExprKind::Member: {
         Variant holder;
-        DispatchObject& object = objectOf(expr.left.get(), holder);
-        return invokeMember(object, expr, InvokeKind::Get, {});
+        return invokeMember(objectOf(expr.left.get(), holder), expr, InvokeKind::Get, {});
     }
     case ExprKind::Call: return evalCall(expr);
     case ExprKind::Unary: return applyUnary(expr.unary, eval(*expr.left));
-    case ExprKind::Binary: {
-        const Variant left = eval(*expr.left);
-        const Variant right = eval(*expr.right);
-        return applyBinary(expr.binary, left, right, expr.left->kind == ExprKind::Literal,
-                           expr.right->kind == ExprKind::Literal);
-    }
+    case ExprKind::Binary: return evalBinary(expr);
     case ExprKind::New: return evalNew(expr);
     }
     return {};
+}
+
+Variant Interpreter::evalBinary(const Expr& expr)
+{
+    const auto apply = [&expr](const Variant& left, const Variant& right) {
+        if (takesIntegerPath(expr.binary, left, right))
+            return integerBinary(expr.binary, left, right);
+        return applyBinary(expr.binary, left, right, expr.left->kind == ExprKind::Literal,
+                           expr.right->kind == ExprKind::Literal);
+    };
+    // An operand read without running code is used in place when nothing can change it
+    // before the operator runs: the right one always (it is read last), the left one
+    // when the right one is such an operand too. Not when an object's default member,
+    // which may change the other, is to be run.
+    if (valueInPlace(*expr.right)) {
+        if (const Variant* left = valueInPlace(*expr.left)) {
+            const Variant* right = valueInPlace(*expr.right);
+            if (!left->isObject() && !right->isObject())
+                return apply(*left, *right);
+        } else {
+            const Variant leftValue = eval(*expr.left);
+            // Read after the left one ran, as its evaluation would be.
+            const Variant* right = valueInPlace(*expr.right);
+            if (right && !leftValue.isObject() && !right->isObject())
+                return apply(leftValue, *right);
+            return apply(leftValue, eval(*expr.right));
+        }
+    }
+    const Variant leftValue = eval(*expr.left);
+    return apply(leftValue, eval(*expr.right));
 }
 
 Variant Interpreter::evalName(const Expr& expr)
@@ -806,8 +863,7 @@ Variant Interpreter::evalCall(const Expr& expr)
     const Expr& callee = *expr.left;
     if (callee.kind == ExprKind::Member) {
         Variant holder;
-        DispatchObject& object = objectOf(callee.left.get(), holder);
-        return invokeMember(object, callee, InvokeKind::Get, expr.args);
+        return invokeMember(objectOf(callee.left.get(), holder), callee, InvokeKind::Get, expr.args);
     }
     if (callee.kind == ExprKind::Name) {
         if (callee.binding.kind == NameBinding::Kind::Unresolved)
@@ -847,11 +903,8 @@ Variant Interpreter::index(Variant& target, const Expr& call)
         const std::vector<int32_t> at = indices(call.args);
         return target.arrayValue()->at(at);
     }
-    if (target.isObject()) {
-        Expr defaultMember;
-        DispatchObject& object = objectOf(nullptr, target);
-        return invokeMember(object, defaultMember, InvokeKind::Get, call.args);
-    }
+    if (target.isObject())
+        return invokeMember(objectOf(nullptr, target), defaultMember(), InvokeKind::Get, call.args);
     if (call.args.empty())
         return target;
     raiseError(error::TypeMismatch);
@@ -866,34 +919,45 @@ std::vector<int32_t> Interpreter::indices(const std::vector<ExprPtr>& args)
     return at;
 }
 
-// The object that `expr` gives (the With object when it is null). `holder` keeps it alive.
-DispatchObject& Interpreter::objectOf(const Expr* expr, Variant& holder)
+// The value holding the object that `expr` gives (the With object when it is null):
+// `holder`, which keeps it alive, or a host object added by name, used in place.
+const Variant& Interpreter::objectOf(const Expr* expr, Variant& holder)
 {
-    // An object added to the engine stays alive as long as the engine: no copy of it is
-    // needed, and copying its reference costs two atomic operations a call.
-    if (expr && expr->kind == ExprKind::Name && expr->binding.kind == NameBinding::Kind::Object)
-        if (DispatchObject* object = objects_[expr->binding.index].objectPointer())
-            return *object;
-    if (expr) {
+    const Variant* object = &holder;
+    if (expr && expr->kind == ExprKind::Name && expr->binding.kind == NameBinding::Kind::Object) {
+        object = &objects_[expr->binding.index];
+    } else if (expr) {
         holder = eval(*expr);
     } else if (holder.isEmpty()) {
         if (frame_->with.empty())
             raiseError(error::UnqualifiedReference);
         holder = frame_->with.back();
     }
-    if (!holder.isObject() || !holder.objectValue())
+    if (!object->objectPointer())
         raiseError(error::ObjectRequired);
-    return *holder.objectValue();
+    return *object;
 }
 
-Variant Interpreter::invokeMember(DispatchObject& object, const Expr& member, InvokeKind kind,
+Variant Interpreter::invokeMember(const Variant& target, const Expr& member, InvokeKind kind,
                                   const std::vector<ExprPtr>& args, Variant* putValue)
 {
-    Arguments arguments;
+    Arguments arguments(args.size());
     collect(args, arguments);
     if (putValue)
-        arguments.addRef(putValue);
-    const int id = object.findMember(member.key);
+        arguments.push(putValue);
+    // The arguments ran first: the object is taken as it is now.
+    DispatchObject& object = *target.objectPointer();
+    int id;
+    if (member.key.empty()) {
+        id = object.findMember({});
+    } else {
+        DispatchCache& cache = member.dispatch;
+        if (!target.holds(cache.object)) {
+            cache.id = object.findMember(member.key);
+            cache.object = target.weakReference();
+        }
+        id = cache.id;
+    }
     if (id < 0)
         raiseError(error::MemberNotSupported,
                    quoted(standardErrorDescription(error::MemberNotSupported), member.spelled));
@@ -902,10 +966,11 @@ Variant Interpreter::invokeMember(DispatchObject& object, const Expr& member, In
 
 void Interpreter::collect(const std::vector<ExprPtr>& args, Arguments& out)
 {
-    out.reserve(args.size());
     for (const ExprPtr& arg : args) {
-        Variant* ref = argumentRef(*arg, out.pinned);
-        out.addRef(ref ? ref : out.addTemporary(eval(*arg)));
+        if (Variant* ref = argumentRef(*arg, out.pinned))
+            out.push(ref);
+        else
+            out.pushTemporary(eval(*arg));
     }
 }
 
@@ -999,7 +1064,7 @@ Variant Interpreter::callWithRefs(const Procedure& procedure, ClassInstance* me,
 // A member of Me called by its bare name inside the class.
 Variant Interpreter::callMember(int member, const std::vector<ExprPtr>& args)
 {
-    Arguments arguments;
+    Arguments arguments(args.size());
     collect(args, arguments);
     return invokeInstance(*frame_->me, static_cast<int>(frame_->me->fields.size()) + member, InvokeKind::Get,
                           arguments.refs());
@@ -1023,7 +1088,7 @@ Variant Interpreter::invokeInstance(ClassInstance& instance, int dispatchId, Inv
         }
         if (field.isObject() && kind == InvokeKind::Get) {
             Variant holder = field;
-            DispatchObject& object = objectOf(nullptr, holder);
+            DispatchObject& object = *objectOf(nullptr, holder).objectPointer();
             const int id = object.findMember("");
             if (id < 0)
                 raiseError(error::MemberNotSupported);

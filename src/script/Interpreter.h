@@ -2,7 +2,6 @@
 
 #include <deque>
 #include <memory>
-#include <stdexcept>
 #include <unordered_map>
 #include <vector>
 
@@ -54,38 +53,30 @@ private:
         std::shared_ptr<ClassInstance> me;     // in a class's procedure
     };
 
-    // Arguments passed to a host member: variables by reference, the rest as temporaries.
+    // Arguments passed to a member: variables by reference, the rest as temporaries, and
+    // the value of a Put last. Most calls pass a few: those stay here, off the heap.
     class Arguments {
     public:
-        Arguments() = default;
+        explicit Arguments(size_t count);  // at most `count` arguments and a Put value
+        ~Arguments();
         Arguments(const Arguments&) = delete;
         Arguments& operator=(const Arguments&) = delete;
-        ~Arguments();
-        // Room for `count` arguments and a value put, made before any is added: the
-        // references to temporaries must stay put.
-        void reserve(size_t count);
-        Variant* addTemporary(Variant value);
-        void addRef(Variant* ref)
-        {
-            if (refCount_ == capacity_ + 1)
-                throw std::logic_error("arguments added beyond the room reserved");
-            refs_[refCount_++] = ref;
-        }
-        std::span<Variant* const> refs() const { return {refs_, refCount_}; }
-
+        void push(Variant* ref) { refs_[size_++] = ref; }
+        void pushTemporary(Variant value);
+        std::span<Variant* const> refs() const { return {refs_, size_}; }
         std::vector<std::shared_ptr<ScriptArray>> pinned;
 
     private:
-        // Most calls pass a few arguments: they stay off the heap, and only the
-        // temporaries made are constructed.
-        static constexpr size_t kFew = 4;
-        alignas(Variant) std::byte fewTemporaries_[kFew * sizeof(Variant)];
-        Variant* fewRefs_[kFew + 1];
-        std::unique_ptr<Variant[]> manyTemporaries_;
-        std::unique_ptr<Variant*[]> manyRefs_;
-        Variant* temporaries_ = reinterpret_cast<Variant*>(fewTemporaries_);
-        Variant** refs_ = fewRefs_;
-        size_t temporaryCount_ = 0, refCount_ = 0, capacity_ = kFew;
+        static constexpr size_t kInline = 4;
+        // Raw room: only the temporaries a call passes are made.
+        alignas(Variant) std::byte inlineValues_[kInline * sizeof(Variant)];
+        Variant* inlineRefs_[kInline + 1];
+        std::unique_ptr<std::byte[]> moreValues_;
+        std::unique_ptr<Variant*[]> moreRefs_;
+        Variant* values_;
+        Variant** refs_;
+        size_t size_ = 0;
+        size_t temporaries_ = 0;
     };
 
     struct StopRequest {
@@ -99,7 +90,7 @@ private:
     Flow execBlock(const Block& block);
     Flow exec(const Stmt& stmt);
     void tick(int line);
-    void assign(const Expr& target, Variant value);
+    void assign(const Expr& target, Variant&& value);
     void initDims(const std::vector<const DimStmt*>& dims);
     void redim(const DimStmt& stmt);
     void erase(const DimStmt& stmt);
@@ -114,11 +105,12 @@ private:
     // expressions
     Variant eval(const Expr& expr);
     Variant evalName(const Expr& expr);
+    Variant evalBinary(const Expr& expr);
     Variant evalCall(const Expr& expr);
     Variant index(Variant& target, const Expr& call);
     std::vector<int32_t> indices(const std::vector<ExprPtr>& args);
-    DispatchObject& objectOf(const Expr* expr, Variant& holder);
-    Variant invokeMember(DispatchObject& object, const Expr& member, InvokeKind kind,
+    const Variant& objectOf(const Expr* expr, Variant& holder);
+    Variant invokeMember(const Variant& object, const Expr& member, InvokeKind kind,
                          const std::vector<ExprPtr>& args, Variant* putValue = nullptr);
     void collect(const std::vector<ExprPtr>& args, Arguments& out);
     Variant* argumentRef(const Expr& arg, std::vector<std::shared_ptr<ScriptArray>>& pinned);
@@ -136,11 +128,14 @@ private:
     // names
     void bind(const Expr& name);
     Variant* variable(const Expr& name);
+    Variant* boundVariable(const Expr& name);
+    const Variant* valueInPlace(const Expr& expr);
     int globalSlot(const std::string& key);
     bool isConstant(const Expr& name) const;
     void checkStack() const;
 
     ScriptHost& host_;
+    const bool* stopFlag_;
     ScriptLimits limits_;
     std::shared_ptr<MemoryBudget> budget_;
     std::vector<std::unique_ptr<Program>> programs_;
@@ -156,8 +151,8 @@ private:
         bool busy = false;  // being evaluated further up the stack, bound to that scope
     };
     std::unordered_map<std::u16string, EvalEntry> evalCache_;
-    std::vector<Variant> objects_;
-    std::vector<Variant> replacedObjects_;  // kept to the end, as objects_ entries are
+    std::deque<Variant> objects_;          // stay for the engine's life: calls use them in place
+    std::vector<Variant> replacedObjects_;
     std::unordered_map<std::string, int> objectIndex_;
     std::shared_ptr<ErrObject> err_;
     bool optionExplicit_ = false;

@@ -51,17 +51,13 @@ Rank commonRank(Rank a, Rank b)
     return static_cast<Rank>(std::max(static_cast<int>(a), static_cast<int>(b)));
 }
 
-// An integer result in the narrowest of Integer, Long and Double that holds it,
+// An integer result in the narrowest of Byte, Integer, Long and Double that holds it,
 // starting from the operands' rank.
 Variant integerResult(int64_t value, Rank rank)
 {
     if (rank == Rank::Byte && value >= 0 && value <= 255)
         return Variant::byte(static_cast<uint8_t>(value));
-    if (rank <= Rank::Integer && value >= INT16_MIN && value <= INT16_MAX)
-        return Variant::integer(static_cast<int16_t>(value));
-    if (value >= INT32_MIN && value <= INT32_MAX)
-        return Variant::longValue(static_cast<int32_t>(value));
-    return Variant::doubleValue(static_cast<double>(value));
+    return narrowestInteger(value, rank > Rank::Integer);
 }
 
 Variant arithmetic(BinaryOp op, const Variant& a, const Variant& b)
@@ -275,66 +271,11 @@ int compareStrings(const std::u16string& a, const std::u16string& b, bool textCo
     return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
-namespace {
-
-// Integer and Long operands are the common case of macro loops: no conversions needed.
-// Whether the shortcut gives the result; a zero divisor and the one overflowing quotient
-// take the general road, which raises the error or widens the type.
-bool integerFastPathApplies(BinaryOp op, const Variant& a, const Variant& b)
-{
-    const auto integral = [](const Variant& v) {
-        return v.type() == VarType::Integer || v.type() == VarType::Long;
-    };
-    if (!integral(a) || !integral(b))
-        return false;
-    switch (op) {
-    case BinaryOp::Add:
-    case BinaryOp::Subtract:
-    case BinaryOp::Multiply:
-    case BinaryOp::Equal:
-    case BinaryOp::NotEqual:
-    case BinaryOp::Less:
-    case BinaryOp::LessEqual:
-    case BinaryOp::Greater:
-    case BinaryOp::GreaterEqual: return true;
-    case BinaryOp::Mod:
-    case BinaryOp::IntDivide: {
-        const int64_t x = a.type() == VarType::Integer ? a.integerValue() : a.longValueOf();
-        const int64_t y = b.type() == VarType::Integer ? b.integerValue() : b.longValueOf();
-        return y != 0 && !(x == INT32_MIN && y == -1);
-    }
-    default: return false;
-    }
-}
-
-// The result where integerFastPathApplies; made in place, not moved through temporaries.
-Variant integerFastPath(BinaryOp op, const Variant& a, const Variant& b)
-{
-    const Rank rank = a.type() == VarType::Long || b.type() == VarType::Long ? Rank::Long : Rank::Integer;
-    const int64_t x = a.type() == VarType::Integer ? a.integerValue() : a.longValueOf();
-    const int64_t y = b.type() == VarType::Integer ? b.integerValue() : b.longValueOf();
-    switch (op) {
-    case BinaryOp::Add: return integerResult(x + y, rank);
-    case BinaryOp::Subtract: return integerResult(x - y, rank);
-    case BinaryOp::Multiply: return integerResult(x * y, rank);
-    case BinaryOp::Equal: return Variant::boolean(x == y);
-    case BinaryOp::NotEqual: return Variant::boolean(x != y);
-    case BinaryOp::Less: return Variant::boolean(x < y);
-    case BinaryOp::LessEqual: return Variant::boolean(x <= y);
-    case BinaryOp::Greater: return Variant::boolean(x > y);
-    case BinaryOp::GreaterEqual: return Variant::boolean(x >= y);
-    case BinaryOp::Mod: return integerResult(x % y, rank);
-    default: return integerResult(x / y, rank);
-    }
-}
-
-}  // namespace
-
 Variant applyBinary(BinaryOp op, const Variant& leftValue, const Variant& rightValue,
                     bool leftLiteral, bool rightLiteral)
 {
-    if (integerFastPathApplies(op, leftValue, rightValue))
-        return integerFastPath(op, leftValue, rightValue);
+    if (takesIntegerPath(op, leftValue, rightValue))
+        return integerBinary(op, leftValue, rightValue);
     if (op == BinaryOp::Is) {
         if (!leftValue.isObject() || !rightValue.isObject())
             raiseError(error::ObjectRequired);

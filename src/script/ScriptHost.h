@@ -17,6 +17,9 @@ public:
     // Asked before every statement; true ends the run with error 3000, which the script
     // cannot catch.
     virtual bool stopRequested() { return false; }
+    // A host whose stop request is a flag that lives as long as the host may give it
+    // here: the engine then reads it before every statement instead of asking.
+    virtual const bool* stopFlag() const { return nullptr; }
     // Called every few thousand statements so that the host can keep its windows painted.
     virtual void keepAlive() {}
 };

@@ -231,11 +231,6 @@ Variant& Variant::detach()
     return *this;
 }
 
-void store(Variant& target, Variant value)
-{
-    target = std::move(value.detach());
-}
-
 namespace {
 thread_local ScriptLimits limits;
 thread_local std::shared_ptr<MemoryBudget> budget;

@@ -66,15 +66,15 @@ private:
 class Variant {
 public:
     Variant() = default;
-    static Variant null();
-    static Variant boolean(bool value);
-    static Variant integer(int16_t value);
-    static Variant longValue(int32_t value);
-    static Variant single(float value);
-    static Variant doubleValue(double value);
-    static Variant date(double oleDate);
-    static Variant currency(int64_t tenThousandths);
-    static Variant byte(uint8_t value);
+    static Variant null() { return Variant(VarType::Null); }
+    static Variant boolean(bool value) { Variant v(VarType::Boolean); v.num_.b = value; return v; }
+    static Variant integer(int16_t value) { Variant v(VarType::Integer); v.num_.i = value; return v; }
+    static Variant longValue(int32_t value) { Variant v(VarType::Long); v.num_.l = value; return v; }
+    static Variant single(float value) { Variant v(VarType::Single); v.num_.f = value; return v; }
+    static Variant doubleValue(double value) { Variant v(VarType::Double); v.num_.d = value; return v; }
+    static Variant date(double oleDate) { Variant v(VarType::Date); v.num_.d = oleDate; return v; }
+    static Variant currency(int64_t tenThousandths) { Variant v(VarType::Currency); v.num_.c = tenThousandths; return v; }
+    static Variant byte(uint8_t value) { Variant v(VarType::Byte); v.num_.by = value; return v; }
     static Variant string(std::u16string value);
     static Variant object(std::shared_ptr<DispatchObject> object);  // nullptr = Nothing
     static Variant array(std::shared_ptr<ScriptArray> array);
@@ -101,6 +101,13 @@ public:
     std::shared_ptr<DispatchObject> objectValue() const { return std::static_pointer_cast<DispatchObject>(ref_); }
     ScriptArray* arrayPointer() const { return type_ == VarType::Array ? static_cast<ScriptArray*>(ref_.get()) : nullptr; }
     std::shared_ptr<ScriptArray> arrayValue() const { return std::static_pointer_cast<ScriptArray>(ref_); }
+    // A weak reference to what the variant holds, and whether it holds what such a
+    // reference names: while the weak reference lives, no other value can take its place.
+    std::weak_ptr<void> weakReference() const { return ref_; }
+    bool holds(const std::weak_ptr<void>& reference) const
+    {
+        return !ref_.owner_before(reference) && !reference.owner_before(ref_);
+    }
 
     // VBScript's conversions; they raise Type mismatch (13) or Overflow (6).
     // An object is first replaced by its default member's value.
@@ -119,7 +126,11 @@ public:
     Variant& detach();
 
 private:
-    union Number {
+    explicit Variant(VarType type) : type_(type) {}
+    static std::string utf8(const std::u16string& s);
+
+    VarType type_ = VarType::Empty;
+    union {
         bool b;
         int16_t i;
         int32_t l;
@@ -127,36 +138,19 @@ private:
         double d;
         int64_t c;
         uint8_t by;
-    };
-    static Variant numeric(VarType type, Number number)
-    {
-        Variant v;
-        v.type_ = type;
-        v.num_ = number;
-        return v;
-    }
-    static std::string utf8(const std::u16string& s);
-
-    VarType type_ = VarType::Empty;
-    Number num_{};
+    } num_{};
     // The string (immutable, so copies share it), the object or the array: one reference
     // keeps a copy of a variant cheap.
     std::shared_ptr<void> ref_;
 };
 
-// The numbers are made inline: every step of a loop makes some.
-inline Variant Variant::null() { return numeric(VarType::Null, {}); }
-inline Variant Variant::boolean(bool value) { return numeric(VarType::Boolean, {.b = value}); }
-inline Variant Variant::integer(int16_t value) { return numeric(VarType::Integer, {.i = value}); }
-inline Variant Variant::longValue(int32_t value) { return numeric(VarType::Long, {.l = value}); }
-inline Variant Variant::single(float value) { return numeric(VarType::Single, {.f = value}); }
-inline Variant Variant::doubleValue(double value) { return numeric(VarType::Double, {.d = value}); }
-inline Variant Variant::date(double oleDate) { return numeric(VarType::Date, {.d = oleDate}); }
-inline Variant Variant::currency(int64_t tenThousandths) { return numeric(VarType::Currency, {.c = tenThousandths}); }
-inline Variant Variant::byte(uint8_t value) { return numeric(VarType::Byte, {.by = value}); }
-
 // Stores `value` in `target` with VBScript's assignment semantics (arrays are copied).
-void store(Variant& target, Variant value);
+inline void store(Variant& target, Variant value)
+{
+    if (value.isArray())
+        value.detach();
+    target = std::move(value);
+}
 
 // Runs a host object's member. A member that fails in its own way (a C++ exception other
 // than ScriptException or bad_alloc) raises Internal error (51), an error of the script's

@@ -280,6 +280,15 @@ INSTANTIATE_TEST_SUITE_P(Classes, ScriptCases, testing::Values(
     Case{"Class Fails\n Sub Class_Initialize : x = 1 / 0 : End Sub\n Sub Class_Terminate : MsgBox \"never\" : End Sub\nEnd Class\n"
          "On Error Resume Next\nSet f = New Fails\nMsgBox Err.Number & IsEmpty(f)",
          "11True"},
+    // One call site meets objects whose members have other ids under the same name, and
+    // objects made where a freed one was.
+    Case{"Class A\n Public Z\n Public Function Who : Who = \"a\" : End Function\nEnd Class\n"
+         "Class B\n Public Function Who : Who = \"b\" : End Function\nEnd Class\n"
+         "Class C\n Public Who\nEnd Class\n"
+         "Set d = CreateObject(\"Scripting.Dictionary\")\n"
+         "For i = 1 To 6\n If i Mod 3 = 0 Then Set o = New A Else If i Mod 3 = 1 Then Set o = New B Else Set o = New C : o.Who = \"c\"\n"
+         " s = s & o.Who : Set o = Nothing\nNext\nSet o = d\nMsgBox s & o.Count\nx = o.Who",
+         "bcabca0|error 438 line 18: Object doesn't support this property or method: 'Who'"},
     Case{"Set x = New Missing", "error 506 line 1: Class not defined: 'Missing'"},
     Case{"x = Me", "error 424 line 1: Object required: 'Me'"},
     Case{"Class A\n Public Property Get V : V = 1 : End Property\n Public Property Get V : V = 2 : End Property\nEnd Class", "error 1041 line 3: Name redefined"},
@@ -377,6 +386,23 @@ TEST(ScriptEngine, KeepsObjectMembersOutOfTheGlobalNames)
     EXPECT_EQ(error.line, 2);
 }
 
+TEST(ScriptEngine, AHostObjectReplacedByNameIsTheOneCalledAfterwards)
+{
+    RecordingHost host;
+    ScriptEngine engine(host);
+    auto first = std::make_shared<MockObject>();
+    auto second = std::make_shared<MockObject>();
+    first->value = 1;
+    second->value = 2;
+    engine.addObject(u"Doc", first);
+    ASSERT_FALSE(engine.addCode(u"Sub Show : MsgBox Doc.Value : Doc.Value = Doc.Value * 10 : End Sub\nShow"));
+    engine.addObject(u"Doc", second);
+    ASSERT_FALSE(engine.run(u"Show"));
+    EXPECT_EQ(host.shown, (std::vector<std::string>{"1", "2"}));
+    EXPECT_EQ(first->value, 10);
+    EXPECT_EQ(second->value, 20);
+}
+
 TEST(ScriptEngine, ReportsCompileAndRuntimeKindsAndLaterCodeSeesEarlierCode)
 {
     RecordingHost host;
@@ -443,6 +469,20 @@ TEST(ScriptEngine, StopRequestEndsAnEmptyLoop)
     RecordingHost host;
     host.stopAfterChecks = 1000;
     EXPECT_EQ(outcome("On Error Resume Next\nDo : Loop", host), "error 3000 line 2: ユーザにより中止されました。");
+}
+
+TEST(ScriptEngine, AHostsStopFlagEndsTheRunAtTheNextStatement)
+{
+    // As the program's macro runner does: the flag is set while the windows are kept
+    // alive, and nothing asks stopRequested.
+    struct FlagHost : RecordingHost {
+        bool stop = false;
+        const bool* stopFlag() const override { return &stop; }
+        void keepAlive() override { stop = true; }
+    } host;
+    host.stopAfterChecks = 0;  // stopRequested would stop at once
+    EXPECT_EQ(outcome("On Error Resume Next\nDo\n x = x + 1\nLoop", host).substr(0, 16), "error 3000 line ");
+    EXPECT_EQ(host.checks, 0);
 }
 
 TEST(ScriptEngine, HostStopErrorCaughtByTheScriptStillEndsTheRun)

@@ -53,6 +53,7 @@ public:
     std::u16string inputBox(const std::u16string &prompt, const std::u16string &title,
                             const std::u16string &defaultText) override;
     bool stopRequested() override { return m_flags.stop; }
+    const bool *stopFlag() const override { return &m_flags.stop; }
     void keepAlive() override;
 
 private:
