@@ -25,7 +25,13 @@ cleanup() {
   rm -rf "$root"
 }
 trap cleanup EXIT
-fail() { echo "FAILED: $*"; [ -n "$shots" ] && shot failure; exit 1; }
+# What the Kalmio processes printed goes with a failure: the folder is removed on exit.
+fail() {
+  echo "FAILED: $*"
+  [ -n "$shots" ] && shot failure
+  for log in "$root"/kalmio*.log; do [ -s "$log" ] && { echo "== $(basename "$log")"; tail -n 40 "$log"; }; done
+  exit 1
+}
 step() { echo "-- $*"; }
 
 mkdir -p "$root"/{config,data,cache,home,runtime,gaiji}
