@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build ccache pkg-config clang
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl-dev
   libfreetype-dev libfontconfig-dev libgtest-dev libgmock-dev libbenchmark-dev
-  dbus dbus-x11 libglib2.0-bin systemd xvfb xauth xdotool imagemagick pango1.0-tools desktop-file-utils
+  dbus dbus-x11 libglib2.0-bin systemd gdb xvfb xauth xdotool imagemagick pango1.0-tools desktop-file-utils
   python3-fonttools opentype-sanitizer freetype2-demos python3-fontforge
   fonts-ipafont-gothic fonts-ipaexfont fonts-wqy-zenhei fonts-dejavu-core
   fonts-konatu fonts-misaki fonts-monapo fonts-sawarabi-gothic fonts-wine

@@ -17,8 +17,8 @@
 
 // The program started with the font of the derived test's FontPath open in one
 // character window, whose frame is frame. A system font is given as
-// QtTestEnvironment::OwnCopyOf(path): tests running at the same time are instances on one
-// bus, and a file open in one of them is not opened again by another.
+// QtTestEnvironment::OwnCopyOf(path), so that nothing the test does reaches the system's
+// own file (an installed font is one the program treats apart).
 class FontWindowTest : public ::testing::Test {
 protected:
     virtual QString FontPath() const = 0;
@@ -27,7 +27,6 @@ protected:
     {
         ASSERT_TRUE(app.InitInstance({}));
         app.MainFrame()->show();
-        // A copy of the test program's own: another test program may have the font open.
         app.OpenFontFile(QtTestEnvironment::OwnCopyOf(FontPath()));
         ASSERT_NE(app.FontDocument(), nullptr);
         QApplication::processEvents();
