@@ -19,7 +19,8 @@ namespace {
 
 constexpr double kEpsilon = 1e-6;
 constexpr int kCurvePieces = 20;
-constexpr int kSettlingPasses = 2;
+// A thin sliver that rounding leaves crossing itself shrinks a little with each pass.
+constexpr int kSettlingPasses = 8;
 constexpr uint16_t kContourBits = PT_FIRST | PT_LAST;
 
 bool Same(CDblPoint a, CDblPoint b) { return a.x == b.x && a.y == b.y; }
@@ -81,6 +82,7 @@ struct CSegment {
     CBox box;
     std::vector<CCrossing> crossings;
     int startNode = -1;
+    bool settled = false;  // known to meet no other settled segment: pairs of them go untested
 };
 
 // A piece of an edge between two nodes: its output shape (line, or curve with a control
@@ -359,7 +361,7 @@ void InsertIntersectionNodes(COverlapContext &ctx)
             CSegment &y = *byLeft[j];
             if (y.box.minX > x.box.maxX + kEpsilon)
                 break;
-            if (x.box.Overlaps(y.box))
+            if (x.box.Overlaps(y.box) && !(x.settled && y.settled))
                 IntersectSegmentPair(ctx, grid, &x < &y ? x : y, &x < &y ? y : x);
         }
     }
@@ -917,33 +919,6 @@ const char *OverlapFailureText()
 
 namespace {
 
-OverlapStatus RemoveOverlapOnce(const std::vector<COutlinePoint> &input,
-                                std::vector<COutlinePoint> &output)
-{
-    if (input.empty())
-        return OverlapStatus::Unchanged;
-    COverlapContext ctx;
-    ctx.input = &input;
-    if (!ReadContours(ctx))
-        return OverlapStatus::Failed;
-    BuildSegments(ctx);
-    InsertIntersectionNodes(ctx);
-    OrderNodesAlongEdges(ctx);
-    ClassifyEdges(ctx);
-    if (!TraceOutlineContours(ctx))
-        return OverlapStatus::Failed;
-    RemoveDuplicatePoints(ctx.traced);
-    std::vector<COutlinePoint> result;
-    for (const auto &c : ctx.traced)
-        result.insert(result.end(), c.begin(), c.end());
-    if (result.empty())
-        return OverlapStatus::Failed;
-    if (!ctx.anyCrossing && result.size() == input.size())
-        return OverlapStatus::Unchanged;
-    output = std::move(result);
-    return OverlapStatus::Changed;
-}
-
 // Whether a further pass might still change a result. Rounding to whole units can bring
 // crossings that lay close together onto one spot, where contours then touch or run along
 // one another, or fold a short edge back onto the one before it.
@@ -981,20 +956,85 @@ bool MayNotBeSettled(const std::vector<COutlinePoint> &outline)
     return false;
 }
 
+// The shape of a segment regardless of its direction, to find the segments of a result
+// that are edges of the input as they stood.
+using CSegmentKey = std::tuple<bool, double, double, double, double, double, double>;
+CSegmentKey KeyOf(const CSegment &seg)
+{
+    CDblPoint a = seg.s, b = seg.e;
+    if (LexLess(b, a))
+        std::swap(a, b);
+    CDblPoint c = seg.curve ? seg.c : CDblPoint{0, 0};
+    return {seg.curve, a.x, a.y, c.x, c.y, b.x, b.y};
+}
+
+// Whether a pass over result would find a crossing. Edges of the input that a pass keeps as
+// they were met nothing there, so only pairs with a new or moved edge are tested: a cut
+// piece, a refitted curve, or one whose points were rounded to whole units, which can
+// carry it across a neighbouring edge.
+bool NewEdgesMeetOthers(const COverlapContext &pass, const std::vector<COutlinePoint> &result)
+{
+    std::vector<CSegmentKey> kept;
+    for (const auto &contour : pass.segments)
+        for (const CSegment &seg : contour)
+            if (seg.crossings.empty())
+                kept.push_back(KeyOf(seg));
+    std::sort(kept.begin(), kept.end());
+    COverlapContext check;
+    check.input = &result;
+    if (!ReadContours(check))
+        return true;
+    BuildSegments(check);
+    for (auto &contour : check.segments)
+        for (CSegment &seg : contour)
+            seg.settled = std::binary_search(kept.begin(), kept.end(), KeyOf(seg));
+    InsertIntersectionNodes(check);
+    return check.anyCrossing;
+}
+
+OverlapStatus RemoveOverlapOnce(const std::vector<COutlinePoint> &input,
+                                std::vector<COutlinePoint> &output, bool &settled)
+{
+    if (input.empty())
+        return OverlapStatus::Unchanged;
+    COverlapContext ctx;
+    ctx.input = &input;
+    if (!ReadContours(ctx))
+        return OverlapStatus::Failed;
+    BuildSegments(ctx);
+    InsertIntersectionNodes(ctx);
+    OrderNodesAlongEdges(ctx);
+    ClassifyEdges(ctx);
+    if (!TraceOutlineContours(ctx))
+        return OverlapStatus::Failed;
+    RemoveDuplicatePoints(ctx.traced);
+    std::vector<COutlinePoint> result;
+    for (const auto &c : ctx.traced)
+        result.insert(result.end(), c.begin(), c.end());
+    if (result.empty())
+        return OverlapStatus::Failed;
+    if (!ctx.anyCrossing && result.size() == input.size())
+        return OverlapStatus::Unchanged;
+    settled = !MayNotBeSettled(result) && !NewEdgesMeetOthers(ctx, result);
+    output = std::move(result);
+    return OverlapStatus::Changed;
+}
+
 } // namespace
 
 OverlapStatus RemoveOverlap(const std::vector<COutlinePoint> &input,
                             std::vector<COutlinePoint> &output)
 {
     std::vector<COutlinePoint> result;
-    OverlapStatus status = RemoveOverlapOnce(input, result);
+    bool settled = false;
+    OverlapStatus status = RemoveOverlapOnce(input, result, settled);
     if (status != OverlapStatus::Changed)
         return status;
     // Settle what the rounding left, so that running the removal again changes nothing. A
     // further pass that fails leaves the result of the one before, which was sound.
-    for (int pass = 0; pass < kSettlingPasses && MayNotBeSettled(result); ++pass) {
+    for (int pass = 0; pass < kSettlingPasses && !settled; ++pass) {
         std::vector<COutlinePoint> again;
-        if (RemoveOverlapOnce(result, again) != OverlapStatus::Changed)
+        if (RemoveOverlapOnce(result, again, settled) != OverlapStatus::Changed)
             break;
         result = std::move(again);
     }

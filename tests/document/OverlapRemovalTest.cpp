@@ -246,6 +246,7 @@ INSTANTIATE_TEST_SUITE_P(RemoveOverlap, ThousandIpaGothicGlyphs,
 
 const char *const kKonatu = "/usr/share/fonts/truetype/konatu/Konatu.ttf";
 const char *const kMona = "/usr/share/fonts/truetype/mona/mona.ttf";
+const char *const kWqyZenHei = "/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc";
 
 struct HardGlyph {
     char32_t character;
@@ -280,11 +281,17 @@ TEST(RemoveOverlap, HardGlyphsOverAShiftedCopy)
         {U'\u30DE', -48, 2},
         {U'\u30DE', 74, -92},
     });
+    // The same overflow left these looking as if the result filled area the input leaves
+    // empty.
+    ExpectPassesOverAShiftedCopy(kWqyZenHei, {
+        {U'\u354F', 5, 3}, {U'\u354F', 63, 57}, {U'\u5C5D', -81, -70},
+        {U'\u5C5D', -78, 59}, {U'\u864D', -25, 58}, {U'\u378B', 63, 57},
+    });
 }
 
-// Found by the scan below and not mended yet: each leaves a result that a second run still
-// changes. Move a row to the table above once it passes.
-TEST(RemoveOverlap, DISABLED_GlyphsNotYetSettledOverAShiftedCopy)
+// Rounding to whole units carried a cut or refitted edge across a neighbouring one, or left
+// a thin sliver crossing itself, so a second run still changed the result.
+TEST(RemoveOverlap, EdgesMovedByRoundingAreSettledOverAShiftedCopy)
 {
     ExpectPassesOverAShiftedCopy(IpaGothicPath(), {
         {U'\u7D4C', 107, -108}, {U'\u85FE', 107, -108}, {U'\u9C12', 107, -108},
@@ -312,7 +319,7 @@ TEST(RemoveOverlap, DISABLED_GlyphsNotYetSettledOverAShiftedCopy)
 
 // A wider search for hard glyphs, run by hand (--gtest_also_run_disabled_tests) when the
 // algorithm changes: random shifts of a fixed seed over a thousand glyphs of several fonts.
-// Each failure it prints belongs in the table above.
+// Each failure it prints belongs in a table above.
 TEST(RemoveOverlap, DISABLED_ScanRandomShiftsOverSeveralFonts)
 {
     struct Glyph {
