@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "script/IntegerCode.h"
 #include "script/Operators.h"
 #include "script/Variant.h"
 
@@ -13,7 +14,8 @@ namespace kalmio::script {
 struct Procedure;
 
 // What a name stands for, found on its first use and kept: globals, procedures and
-// objects are never removed, so a binding once made stays right. A name that is still
+// objects are never removed, so a binding once made stays right, as does the storage it
+// points at. A name that is still
 // unresolved inside a procedure is an implicit local in slot `index`, which holds while
 // no global name has been added since `generation`. Inside a class's procedures a name
 // may be a field or a member of the instance (`Me`), fixed when the class is parsed.
@@ -22,6 +24,7 @@ struct NameBinding {
     Kind kind = Kind::Unresolved;
     int index = 0;
     const Procedure* procedure = nullptr;
+    Variant* storage = nullptr;  // a global's or a host object's: it never moves
     uint64_t generation = 0;
 };
 
@@ -58,6 +61,9 @@ struct Expr {
     ExprPtr left, right;
     std::vector<ExprPtr> args;
     bool parenthesized = false;  // "(x)" as an argument: passed by value
+    // An operator's integer steps, compiled on its first evaluation when it has that form.
+    mutable bool compiled = false;
+    mutable std::unique_ptr<const IntegerCode> integerCode;
     mutable NameBinding binding;
     mutable DispatchCache dispatch;
 };

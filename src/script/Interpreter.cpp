@@ -46,9 +46,12 @@ const Expr& defaultMember()
     return none;
 }
 
+// The arguments of a call written without any: one list for all, not one made per call.
+const std::vector<ExprPtr> kNoArguments;
+
 }  // namespace
 
-Interpreter::Arguments::Arguments(size_t count)
+inline Interpreter::Arguments::Arguments(size_t count)
     : values_(reinterpret_cast<Variant*>(inlineValues_)), refs_(inlineRefs_)
 {
     if (count > kInline) {
@@ -60,18 +63,38 @@ Interpreter::Arguments::Arguments(size_t count)
     }
 }
 
-Interpreter::Arguments::~Arguments()
+inline Interpreter::Arguments::~Arguments()
 {
     for (auto& array : pinned)
         --array->locks;
     std::destroy_n(values_, temporaries_);
 }
 
-void Interpreter::Arguments::pushTemporary(Variant value)
+inline void Interpreter::Arguments::pushTemporary(Variant value)
 {
     Variant* temporary = std::construct_at(values_ + temporaries_, std::move(value));
     ++temporaries_;
     push(temporary);
+}
+
+// Every statement and every pass of a loop comes here: a stop ends the run, and the host
+// is told now and then that the run is alive.
+inline void Interpreter::tick(int line)
+{
+    if (stopFlag_ ? *stopFlag_ : host_.stopRequested())
+        throw StopRequest{line};
+    if ((++statements_ & 4095) == 0)
+        host_.keepAlive();
+}
+
+inline bool Interpreter::isConstant(const Expr& name) const
+{
+    switch (name.binding.kind) {
+    case NameBinding::Kind::Local: return frame_->procedure->constant[name.binding.index];
+    case NameBinding::Kind::Global: return globalConstant_[name.binding.index];
+    case NameBinding::Kind::Builtin: return true;
+    default: return false;
+    }
 }
 
 Interpreter::Interpreter(ScriptHost& host, ScriptLimits limits)
@@ -398,12 +421,12 @@ ScriptError Interpreter::run(std::u16string_view name, std::span<const Variant> 
 
 // The storage of a name already bound to a variable, found without binding anything:
 // null for any other name.
-inline Variant* Interpreter::boundVariable(const Expr& name)
+[[gnu::always_inline]] inline Variant* Interpreter::boundVariable(const Expr& name)
 {
     const NameBinding& binding = name.binding;
     switch (binding.kind) {
     case NameBinding::Kind::Local: return frame_->slots[binding.index];
-    case NameBinding::Kind::Global: return &globals_[binding.index];
+    case NameBinding::Kind::Global: return binding.storage;
     case NameBinding::Kind::Unresolved:
         // An implicit local that no global name has hidden since its last use.
         if (binding.generation == namesGeneration_ && !optionExplicit_ && frame_->procedure && binding.index >= 0)
@@ -420,14 +443,6 @@ inline const Variant* Interpreter::valueInPlace(const Expr& expr)
     if (expr.kind == ExprKind::Literal)
         return &expr.value;
     return expr.kind == ExprKind::Name ? boundVariable(expr) : nullptr;
-}
-
-void Interpreter::tick(int line)
-{
-    if (stopFlag_ ? *stopFlag_ : host_.stopRequested())
-        throw StopRequest{line};
-    if ((++statements_ & 4095) == 0)
-        host_.keepAlive();
 }
 
 Interpreter::Flow Interpreter::execBlock(const Block& block)
@@ -468,42 +483,13 @@ Interpreter::Flow Interpreter::exec(const Stmt& stmt)
         assign(*s.target, std::move(value));
         return Flow::Normal;
     }
-    case StmtKind::Call: {
-        const Expr& call = *static_cast<const CallStmt&>(stmt).call;
-        // A statement that is only a name calls it: an object's default member (what
-        // GetRef gives is one), while a plain value (an undefined Sub is one) is
-        // VBScript's Type mismatch, named.
-        if (call.kind == ExprKind::Name) {
-            if (call.binding.kind == NameBinding::Kind::Unresolved)
-                bind(call);
-            if (const Variant* value = variable(call)) {
-                if (!value->isObject())
-                    raiseError(error::TypeMismatch, quoted(standardErrorDescription(error::TypeMismatch), call.spelled));
-                Variant holder = *value;
-                invokeMember(objectOf(nullptr, holder), defaultMember(), InvokeKind::Get, {});
-                return Flow::Normal;
-            }
-        }
-        eval(call);
-        return Flow::Normal;
-    }
+    case StmtKind::Call: execCall(*static_cast<const CallStmt&>(stmt).call); return Flow::Normal;
     case StmtKind::Dim: return Flow::Normal;  // done when the scope started
     case StmtKind::ReDim: redim(static_cast<const DimStmt&>(stmt)); return Flow::Normal;
     case StmtKind::Erase: erase(static_cast<const DimStmt&>(stmt)); return Flow::Normal;
     case StmtKind::Const: declareConst(static_cast<const ConstStmt&>(stmt)); return Flow::Normal;
     case StmtKind::If: return execIf(static_cast<const IfStmt&>(stmt));
-    case StmtKind::Select: {
-        const auto& s = static_cast<const SelectStmt&>(stmt);
-        const Variant subject = eval(*s.subject).resolved();
-        for (const auto& [values, body] : s.cases)
-            for (const ExprPtr& value : values) {
-                const Variant equal = applyBinary(BinaryOp::Equal, subject, eval(*value), false,
-                                                  value->kind == ExprKind::Literal);
-                if (equal.type() == VarType::Boolean && equal.booleanValue())
-                    return execBlock(body);
-            }
-        return execBlock(s.elseBody);
-    }
+    case StmtKind::Select: return execSelect(static_cast<const SelectStmt&>(stmt));
     case StmtKind::For: return execFor(static_cast<const ForStmt&>(stmt));
     case StmtKind::ForEach: return execForEach(static_cast<const ForEachStmt&>(stmt));
     case StmtKind::Do: return execDo(static_cast<const DoStmt&>(stmt));
@@ -517,17 +503,51 @@ Interpreter::Flow Interpreter::exec(const Stmt& stmt)
         frame_->resumeNext = static_cast<const OnErrorStmt&>(stmt).resumeNext;
         err_->clear();
         return Flow::Normal;
-    case StmtKind::With: {
-        const auto& s = static_cast<const WithStmt&>(stmt);
-        frame_->with.push_back(eval(*s.object));
-        struct Pop {
-            std::vector<Variant>& with;
-            ~Pop() { with.pop_back(); }
-        } pop{frame_->with};
-        return execBlock(s.body);
-    }
+    case StmtKind::With: return execWith(static_cast<const WithStmt&>(stmt));
     }
     return Flow::Normal;
+}
+
+// A statement that is only a name calls it: an object's default member (what GetRef
+// gives is one), while a plain value (an undefined Sub is one) is VBScript's Type
+// mismatch, named.
+void Interpreter::execCall(const Expr& call)
+{
+    if (call.kind == ExprKind::Name) {
+        if (call.binding.kind == NameBinding::Kind::Unresolved)
+            bind(call);
+        if (const Variant* value = variable(call)) {
+            if (!value->isObject())
+                raiseError(error::TypeMismatch, quoted(standardErrorDescription(error::TypeMismatch), call.spelled));
+            Variant holder = *value;
+            invokeMember(objectOf(nullptr, holder), defaultMember(), InvokeKind::Get, kNoArguments);
+            return;
+        }
+    }
+    eval(call);
+}
+
+Interpreter::Flow Interpreter::execSelect(const SelectStmt& s)
+{
+    const Variant subject = eval(*s.subject).resolved();
+    for (const auto& [values, body] : s.cases)
+        for (const ExprPtr& value : values) {
+            const Variant equal = applyBinary(BinaryOp::Equal, subject, eval(*value), false,
+                                              value->kind == ExprKind::Literal);
+            if (equal.type() == VarType::Boolean && equal.booleanValue())
+                return execBlock(body);
+        }
+    return execBlock(s.elseBody);
+}
+
+Interpreter::Flow Interpreter::execWith(const WithStmt& s)
+{
+    frame_->with.push_back(eval(*s.object));
+    struct Pop {
+        std::vector<Variant>& with;
+        ~Pop() { with.pop_back(); }
+    } pop{frame_->with};
+    return execBlock(s.body);
 }
 
 bool Interpreter::condition(const Expr& expr)
@@ -636,7 +656,7 @@ Interpreter::Flow Interpreter::execDo(const DoStmt& stmt)
 
 // One pass of a loop's body; false when the loop ends there, with what it returns. The
 // stop check after each pass ends even a loop whose body is empty.
-bool Interpreter::loopPass(const Block& body, Flow exit, int line, Flow& result)
+inline bool Interpreter::loopPass(const Block& body, Flow exit, int line, Flow& result)
 {
     const Flow flow = execBlock(body);
     if (flow != Flow::Normal) {
@@ -740,7 +760,7 @@ void Interpreter::assign(const Expr& target, Variant&& value)
     }
     case ExprKind::Member: {
         Variant holder;
-        invokeMember(objectOf(target.left.get(), holder), target, InvokeKind::Put, {}, &value);
+        invokeMember(objectOf(target.left.get(), holder), target, InvokeKind::Put, kNoArguments, &value);
         return;
     }
     case ExprKind::Call: {
@@ -795,16 +815,88 @@ Variant Interpreter::eval(const Expr& expr)
     switch (expr.kind) {
     case ExprKind::Literal: return expr.value;
     case ExprKind::Name: return evalName(expr);
-    case ExprKind::Member: {
-        Variant holder;
-        return invokeMember(objectOf(expr.left.get(), holder), expr, InvokeKind::Get, {});
-    }
+    case ExprKind::Member: return evalMember(expr);
     case ExprKind::Call: return evalCall(expr);
-    case ExprKind::Unary: return applyUnary(expr.unary, eval(*expr.left));
-    case ExprKind::Binary: return evalBinary(expr);
+    case ExprKind::Unary:
+    case ExprKind::Binary: {
+        if (!expr.compiled) {
+            expr.integerCode = compileInteger(expr);
+            expr.compiled = true;
+        }
+        if (Variant value; expr.integerCode && runInteger(*expr.integerCode, value))
+            return value;
+        if (expr.kind == ExprKind::Unary)
+            return applyUnary(expr.unary, eval(*expr.left));
+        return evalBinary(expr);
+    }
     case ExprKind::New: return evalNew(expr);
     }
     return {};
+}
+
+// The value of integer steps, applyBinary's value and subtype for those operands; false
+// when the general path must take over. A result is a Long when any operand below it is
+// one or needed one, so a single flag gives the subtype.
+bool Interpreter::runInteger(const IntegerCode& code, Variant& result)
+{
+    using Op = IntegerStep::Op;
+    int64_t values[IntegerCode::kMaxStack];
+    int top = -1;
+    bool isLong = false;
+    for (const IntegerStep& step : code.steps) {
+        int64_t value;
+        switch (step.op) {
+        case Op::Constant:
+            values[++top] = step.value;
+            isLong |= step.isLong;
+            continue;
+        case Op::Variable: {
+            const Variant* variable = boundVariable(*step.name);
+            if (!variable)
+                return false;
+            if (variable->type() == VarType::Integer)
+                values[++top] = variable->integerValue();
+            else if (variable->type() == VarType::Long)
+                values[++top] = variable->longValueOf(), isLong = true;
+            else
+                return false;
+            continue;
+        }
+        case Op::Negate: value = -values[top]; break;
+        default: {
+            int64_t y = step.value;
+            if (step.withConstant)
+                isLong |= step.isLong;
+            else
+                y = values[top--];
+            const int64_t x = values[top];
+            switch (step.op) {
+            case Op::Add: value = x + y; break;
+            case Op::Subtract: value = x - y; break;
+            case Op::Multiply: value = x * y; break;
+            case Op::Mod:
+            case Op::IntDivide:
+                // Division by zero raises, and the one overflowing quotient widens.
+                if (y == 0 || (y == -1 && x == INT32_MIN))
+                    return false;
+                value = step.op == Op::Mod ? x % y : x / y;
+                break;
+            case Op::Equal: result = Variant::boolean(x == y); return true;
+            case Op::NotEqual: result = Variant::boolean(x != y); return true;
+            case Op::Less: result = Variant::boolean(x < y); return true;
+            case Op::LessEqual: result = Variant::boolean(x <= y); return true;
+            case Op::Greater: result = Variant::boolean(x > y); return true;
+            default: result = Variant::boolean(x >= y); return true;
+            }
+        }
+        }
+        if (value < INT32_MIN || value > INT32_MAX)
+            return false;  // a Double
+        values[top] = value;
+        isLong |= value < INT16_MIN || value > INT16_MAX;
+    }
+    result = narrowestInteger(values[0], isLong);
+    return true;
 }
 
 Variant Interpreter::evalBinary(const Expr& expr)
@@ -837,18 +929,24 @@ Variant Interpreter::evalBinary(const Expr& expr)
     return apply(leftValue, eval(*expr.right));
 }
 
+Variant Interpreter::evalMember(const Expr& expr)
+{
+    Variant holder;
+    return invokeMember(objectOf(expr.left.get(), holder), expr, InvokeKind::Get, kNoArguments);
+}
+
 Variant Interpreter::evalName(const Expr& expr)
 {
     if (expr.binding.kind == NameBinding::Kind::Unresolved)
         bind(expr);
     switch (expr.binding.kind) {
     case NameBinding::Kind::Local: return *frame_->slots[expr.binding.index];
-    case NameBinding::Kind::Global: return globals_[expr.binding.index];
-    case NameBinding::Kind::Procedure: return callProcedure(*expr.binding.procedure, {});
-    case NameBinding::Kind::Object: return objects_[expr.binding.index];
-    case NameBinding::Kind::Builtin: return callBuiltin(expr.binding.index, {});
+    case NameBinding::Kind::Global: return *expr.binding.storage;
+    case NameBinding::Kind::Procedure: return callProcedure(*expr.binding.procedure, kNoArguments);
+    case NameBinding::Kind::Object: return *expr.binding.storage;
+    case NameBinding::Kind::Builtin: return callBuiltin(expr.binding.index, kNoArguments);
     case NameBinding::Kind::Field: return frame_->me->fields[expr.binding.index];
-    case NameBinding::Kind::Member: return callMember(expr.binding.index, {});
+    case NameBinding::Kind::Member: return callMember(expr.binding.index, kNoArguments);
     case NameBinding::Kind::Me:
         if (!frame_->me)
             raiseError(error::ObjectRequired, quoted(standardErrorDescription(error::ObjectRequired), expr.spelled));
@@ -925,7 +1023,7 @@ const Variant& Interpreter::objectOf(const Expr* expr, Variant& holder)
 {
     const Variant* object = &holder;
     if (expr && expr->kind == ExprKind::Name && expr->binding.kind == NameBinding::Kind::Object) {
-        object = &objects_[expr->binding.index];
+        object = expr->binding.storage;
     } else if (expr) {
         holder = eval(*expr);
     } else if (holder.isEmpty()) {
@@ -967,7 +1065,11 @@ Variant Interpreter::invokeMember(const Variant& target, const Expr& member, Inv
 void Interpreter::collect(const std::vector<ExprPtr>& args, Arguments& out)
 {
     for (const ExprPtr& arg : args) {
-        if (Variant* ref = argumentRef(*arg, out.pinned))
+        // A variable bound already, the usual argument, goes by reference straight away.
+        if (Variant* slot = arg->kind == ExprKind::Name && !arg->parenthesized ? boundVariable(*arg) : nullptr;
+            slot && !isConstant(*arg))
+            out.push(slot);
+        else if (Variant* ref = argumentRef(*arg, out.pinned))
             out.push(ref);
         else
             out.pushTemporary(eval(*arg));
@@ -1210,12 +1312,14 @@ void Interpreter::bind(const Expr& name)
     if (auto found = globalIndex_.find(name.key); found != globalIndex_.end()) {
         binding.kind = NameBinding::Kind::Global;
         binding.index = found->second;
+        binding.storage = &globals_[found->second];
     } else if (auto procedure = procedures_.find(name.key); procedure != procedures_.end()) {
         binding.kind = NameBinding::Kind::Procedure;
         binding.procedure = procedure->second;
     } else if (auto object = objectIndex_.find(name.key); object != objectIndex_.end()) {
         binding.kind = NameBinding::Kind::Object;
         binding.index = object->second;
+        binding.storage = &objects_[object->second];
     } else if (const int builtin = findBuiltin(name.key); builtin >= 0) {
         binding.kind = NameBinding::Kind::Builtin;
         binding.index = builtin;
@@ -1230,7 +1334,7 @@ Variant* Interpreter::variable(const Expr& name)
         bind(name);
     switch (name.binding.kind) {
     case NameBinding::Kind::Local: return frame_->slots[name.binding.index];
-    case NameBinding::Kind::Global: return &globals_[name.binding.index];
+    case NameBinding::Kind::Global: return name.binding.storage;
     case NameBinding::Kind::Field: return &frame_->me->fields[name.binding.index];
     case NameBinding::Kind::Unresolved: break;
     default: return nullptr;
@@ -1243,7 +1347,8 @@ Variant* Interpreter::variable(const Expr& name)
     }
     name.binding.kind = NameBinding::Kind::Global;
     name.binding.index = globalSlot(name.key);
-    return &globals_[name.binding.index];
+    name.binding.storage = &globals_[name.binding.index];
+    return name.binding.storage;
 }
 
 int Interpreter::globalSlot(const std::string& key)
@@ -1259,14 +1364,5 @@ int Interpreter::globalSlot(const std::string& key)
     return slot;
 }
 
-bool Interpreter::isConstant(const Expr& name) const
-{
-    switch (name.binding.kind) {
-    case NameBinding::Kind::Local: return frame_->procedure->constant[name.binding.index];
-    case NameBinding::Kind::Global: return globalConstant_[name.binding.index];
-    case NameBinding::Kind::Builtin: return true;
-    default: return false;
-    }
-}
 
 }  // namespace kalmio::script

@@ -95,7 +95,10 @@ private:
     void redim(const DimStmt& stmt);
     void erase(const DimStmt& stmt);
     void declareConst(const ConstStmt& stmt);
+    void execCall(const Expr& call);
     Flow execIf(const IfStmt& stmt);
+    Flow execSelect(const SelectStmt& stmt);
+    Flow execWith(const WithStmt& stmt);
     Flow execFor(const ForStmt& stmt);
     Flow execForEach(const ForEachStmt& stmt);
     Flow execDo(const DoStmt& stmt);
@@ -105,7 +108,9 @@ private:
     // expressions
     Variant eval(const Expr& expr);
     Variant evalName(const Expr& expr);
+    Variant evalMember(const Expr& expr);
     Variant evalBinary(const Expr& expr);
+    bool runInteger(const IntegerCode& code, Variant& result);
     Variant evalCall(const Expr& expr);
     Variant index(Variant& target, const Expr& call);
     std::vector<int32_t> indices(const std::vector<ExprPtr>& args);

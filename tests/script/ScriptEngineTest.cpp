@@ -92,6 +92,29 @@ INSTANTIATE_TEST_SUITE_P(Arithmetic, ScriptCases, testing::Values(
     Case{"MsgBox Empty + 1 & \" \" & TypeName(Empty + Empty) & \" \" & True + True", "1 Integer -2"},
     Case{"MsgBox (5 And 3) & \" \" & (5 Or 3) & \" \" & (5 Xor 3) & \" \" & (Not 0) & \" \" & (True And False) & \" \" & (Not True)", "1 7 6 -1 False False"}));
 
+// Integer arithmetic over variables is worked in machine integers while it can be: the
+// subtypes, the widening, the errors and the side effects must stay those of the general path.
+INSTANTIATE_TEST_SUITE_P(IntegerArithmeticOverVariables, ScriptCases, testing::Values(
+    Case{"x = 32767\nMsgBox TypeName(x + 1) & (x + 1) & TypeName(x - x) & TypeName(-x)", "Long32768IntegerInteger"},
+    Case{"x = 2147483647\nMsgBox TypeName(x + 1) & \" \" & (x + 1) & \" \" & TypeName(x * -1)", "Double 2147483648 Long"},
+    Case{"a = 200\nMsgBox TypeName(a * a \\ 1000) & (a * a \\ 1000) & TypeName(a \\ 10) & TypeName(CLng(1) + 1)", "Long40IntegerLong"},
+    Case{"x = CInt(-32768)\nMsgBox TypeName(-x) & -x & \" \" & -7 \\ 2 & (-7 Mod 3)", "Long32768 -3-1"},
+    Case{"x = CLng(-2147483647) - 1\nMsgBox TypeName(x) & \" \" & x Mod -1\ny = x \\ -1", "Long 0|error 6 line 3: Overflow"},
+    Case{"z = 0\nx = 7 Mod z", "error 11 line 2: Division by zero"},
+    // A value that changes its subtype between passes.
+    Case{"x = 1\nFor i = 1 To 3\n y = x * 2\n MsgBox TypeName(y) & y\n x = x + 0.5\nNext", "Integer2|Double3|Double4"},
+    Case{"x = \"4\"\nMsgBox x * 2 & TypeName(x * 2) & \" \" & (x = 4) & \" \" & IsNull(Null + 1) & (Empty + 2)", "8Double True True2"},
+    // A function named as an operand runs once, in order.
+    Case{"Dim n\nFunction F : n = n + 1 : F = n : End Function\nMsgBox F + F * 10 & \" \" & n", "21 2"},
+    Case{"For i = 1 To 3\n If i > 1 Then t = t + u\n u = i * 10\nNext\nMsgBox t & TypeName(t)", "30Integer"},
+    Case{"For i = 1 To 6\n If i Mod 3 = 0 Then n = n + 1\nNext\nMsgBox n & TypeName(i Mod 3 = 0) & (i - 7 >= 0)", "2BooleanTrue"},
+    Case{"Const K = 5\nSub Twice(v) : v = v * 2 + K - K : End Sub\nx = 3\nTwice x\nTwice x\nMsgBox x", "12"},
+    Case{"Class C\n Public n\n Function Up : n = n + 1 : Up = n * 2 : End Function\nEnd Class\nSet o = New C\nMsgBox o.Up & o.Up", "24"},
+    Case{"Sub S\n For k = 1 To 3\n  If k = 2 Then ExecuteGlobal \"g = 100\"\n  g = g + k\n Next\n MsgBox g\nEnd Sub\nS\nMsgBox g", "105|105"},
+    Case{"Sub S\n For k = 1 To 3\n  ReDim a(k * 2)\n  m = m + UBound(a) \\ 2\n Next\n MsgBox m\nEnd Sub\nS", "6"},
+    Case{"Function Sum(n) : If n = 0 Then Sum = 0 Else Sum = n + Sum(n - 1)\nEnd Function\nMsgBox Sum(100) & TypeName(Sum(100))", "5050Integer"},
+    Case{"Option Explicit\nDim a : a = 1\nMsgBox a + 1\nb = a * 2", "2|error 500 line 4: Variable is undefined: 'b'"}));
+
 INSTANTIATE_TEST_SUITE_P(Comparisons, ScriptCases, testing::Values(
     Case{"MsgBox (1 < 2) & (\"a\" < \"b\") & (\"a\" = \"A\") & (\"10\" < \"9\") & (10 < 9)", "TrueTrueFalseTrueFalse"},
     Case{"x = 1\nMsgBox (x = \"1\") & \" \" & (x < \"0\")", "True False"},
