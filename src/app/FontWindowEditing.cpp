@@ -260,10 +260,7 @@ COutlineEditHost *AttachPointEditing(CChildFrame &frame, IOutlineViewSource &sou
     };
     services.showMenu = [&router](ViewMenu menu, QPoint globalPos) { ShowViewMenu(router, menu, globalPos); };
     services.centreIsHalfWidth = [&doc] { return doc.m_bVertCenterIsHalfWidth; };
-    services.setAdvanceHeight = [&doc](const CCharData &data) {
-        doc.SetAdvanceHeight(doc.GetGlyphIndex(data.m_wCode, data.m_nCodeKind, true),
-                             uint16_t(std::clamp(data.m_nTopLine + data.m_nBottomLine, 0, 0xFFFF)));
-    };
+    services.setVerticalMetrics = [&doc](const CCharData &data) { doc.SetVerticalMetricsFromLines(data); };
 
     auto *host = new COutlineEditHost(frame, source, std::move(services));
     RegisterGuideCommands(frame, *host);

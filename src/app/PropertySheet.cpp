@@ -1,7 +1,12 @@
 #include "app/PropertySheet.h"
 
+#include <QAbstractButton>
 #include <QDialogButtonBox>
+#include <QGroupBox>
+#include <QKeySequence>
+#include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -53,7 +58,8 @@ CPropertySheet::CPropertySheet(const QString &caption, QWidget *parent, int star
     buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole)->setDefault(true);
     buttons->addButton(QString::fromUtf8("ｷｬﾝｾﾙ"), QDialogButtonBox::RejectRole);
     m_pApply = buttons->addButton(QString::fromUtf8("適用(&A)"), QDialogButtonBox::ApplyRole);
-    buttons->addButton(MakeHelpButton(), QDialogButtonBox::HelpRole);
+    m_pHelp = MakeHelpButton();
+    buttons->addButton(m_pHelp, QDialogButtonBox::HelpRole);
     layout->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &CPropertySheet::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &CPropertySheet::reject);
@@ -61,8 +67,28 @@ CPropertySheet::CPropertySheet(const QString &caption, QWidget *parent, int star
     connect(m_pTabs, &QTabWidget::currentChanged, this, &CPropertySheet::OnTabChanged);
 }
 
+// The pages' labels are the fields' own: a sheet button whose access key a page uses gives
+// it up ("適用(&A)" becomes "適用"), so that each Alt key reaches one control.
+void CPropertySheet::YieldAccessKeysTo(const CPropertyPage &page)
+{
+    QList<QKeySequence> taken;
+    for (const QWidget *widget : page.findChildren<QWidget *>()) {
+        if (const auto *button = qobject_cast<const QAbstractButton *>(widget))
+            taken << QKeySequence::mnemonic(button->text());
+        else if (const auto *label = qobject_cast<const QLabel *>(widget))
+            taken << QKeySequence::mnemonic(label->text());
+        else if (const auto *group = qobject_cast<const QGroupBox *>(widget))
+            taken << QKeySequence::mnemonic(group->title());
+    }
+    static const QRegularExpression accessKey(QStringLiteral("\\(&[^&]\\)|&(?=[^&])"));
+    for (QPushButton *button : {m_pApply, m_pHelp})
+        if (const QKeySequence key = QKeySequence::mnemonic(button->text()); !key.isEmpty() && taken.contains(key))
+            button->setText(button->text().remove(accessKey));
+}
+
 void CPropertySheet::AddPage(CPropertyPage *page)
 {
+    YieldAccessKeysTo(*page);
     page->m_pSheet = this;
     m_pages.push_back(page);
     m_bSwitching = true;

@@ -117,9 +117,11 @@ private:
     bool ApplyPages();
     void ActivateWithoutLeaving(int index);
     void OnTabChanged(int index);
+    void YieldAccessKeysTo(const CPropertyPage &page);
 
     QTabWidget *m_pTabs;
     QPushButton *m_pApply;
+    QPushButton *m_pHelp;
     std::vector<CPropertyPage *> m_pages;   // every page ever added, removed ones too
     int m_nStartPage;
     int m_nShownIndex = -1;                 // the page last activated

@@ -34,6 +34,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <utility>
 
 CShellDocumentHost::~CShellDocumentHost()
 {
@@ -284,7 +285,11 @@ std::vector<CFilterEntry> CShellDocumentHost::GetFilters() const
 
 bool CShellDocumentHost::ImportBitmapFile(const std::string &path)
 {
-    if (!m_frame.ImportBitmapFile(PathToQString(path)))
+    // The caller raises the failure; a box would wait for a click in the middle of a call.
+    const bool quiet = std::exchange(m_bQuiet, true);
+    const bool imported = m_frame.ImportBitmapFile(PathToQString(path));
+    m_bQuiet = quiet;
+    if (!imported)
         return false;
     // The traced outline is handed over when the event loop next runs.
     CMainFrame::PumpWaitingMessages();

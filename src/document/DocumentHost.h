@@ -151,7 +151,7 @@ public:
     // The glyph filters of the Filter menu, in menu order.
     virtual std::vector<CFilterEntry> GetFilters() const = 0;
     // Opens the picture at path, traces it and appends the outline to the active
-    // character; false when no picture was opened.
+    // character, showing no message box; false when no picture was opened.
     virtual bool ImportBitmapFile(const std::string &path) = 0;
 
     // ---- The application --------------------------------------------------------------

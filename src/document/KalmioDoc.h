@@ -203,6 +203,9 @@ public:
     void SetAdvanceHeight(uint16_t glyph, uint16_t height);
     int16_t GetTopSideBearing(uint16_t glyph) const;
     void SetTopSideBearing(uint16_t glyph, int16_t tsb);
+    // The vertical form's advance height and top side bearing as the character's top and
+    // bottom lines and outline place them (a line drag, undo and redo of a line change).
+    void SetVerticalMetricsFromLines(const CCharData &data);
 
     // ---- Batch copy (batch/KalmioDocBatch.cpp, batch/GlyphTransfer.h) ----------------
     // Reads every table of a font file (the member chosen, else asked for, of a
@@ -382,6 +385,14 @@ public:
     // text (or kFilterFailedMessage). A library that cannot be loaded changes nothing and
     // says nothing.
     bool ApplyFilter(const std::filesystem::path &library);
+    // The same run showing nothing: what ApplyFilter would show (UTF-8) comes back as
+    // failure, so that an automation call can raise it instead of waiting on a box.
+    struct FilterRun {
+        bool changed = false;
+        std::string failure;
+        bool exclamation = false;   // the message's icon
+    };
+    FilterRun RunFilter(const std::filesystem::path &library);
     // The position, among the filters with a settings dialog, chosen last for settings.
     int m_nFilterSettingsChoice = 0;
 

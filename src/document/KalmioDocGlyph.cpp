@@ -523,3 +523,15 @@ void CKalmioDoc::SetTopSideBearing(uint16_t glyph, int16_t tsb)
     if (int16_t *at = SideBearingOf(m_aLongVerMetric, m_aTopSideBearing, glyph))
         *at = tsb;
 }
+
+void CKalmioDoc::SetVerticalMetricsFromLines(const CCharData &data)
+{
+    // Glyph 0 is no character's: a character without a vertical form keeps the metrics.
+    const uint16_t vertical = GetGlyphIndex(data.m_wCode, data.m_nCodeKind, true);
+    if (vertical == 0)
+        return;
+    const int32_t top = data.m_nTopLine;
+    SetAdvanceHeight(vertical, uint16_t(std::clamp<int32_t>(top + data.m_nBottomLine, 0, UINT16_MAX)));
+    SetTopSideBearing(vertical, int16_t(std::clamp<int32_t>(top - GetOutlineBox(data.m_aPoints).yMax,
+                                                               INT16_MIN, INT16_MAX)));
+}

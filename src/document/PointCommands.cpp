@@ -482,10 +482,16 @@ void CPointCommands::DeleteOverlapOutlines()
 void CPointCommands::StepHistory(bool forward)
 {
     m_site.EndPointTableEdit();
+    const int16_t top = m_record.m_charData.m_nTopLine;
+    const int16_t bottom = m_record.m_charData.m_nBottomLine;
     if (!(forward ? m_record.Redo() : m_record.Undo()))
         return;
     CCharData &data = m_record.m_charData;
     m_site.SetAdvanceWidth(data.m_wGlyphIndex, data.m_nAdvanceWidth);
+    // Only a step across a line change touches the vertical metrics: the lines of other
+    // steps may come from another glyph's metrics than the vertical form's.
+    if (data.m_nTopLine != top || data.m_nBottomLine != bottom)
+        m_site.SetVerticalMetrics(data);
     data.m_bChanged = true;
     m_site.SetModifiedFlag();
     DeselectAllPoints();

@@ -27,6 +27,9 @@ public:
     virtual void SetModifiedFlag() = 0;
     // The glyph's advance in the horizontal metrics (undo and redo restore it).
     virtual void SetAdvanceWidth(uint16_t glyph, uint16_t width) = 0;
+    // The vertical form's metrics from the record's top and bottom lines (undo and redo of
+    // a line change restore them).
+    virtual void SetVerticalMetrics(const CCharData &data) = 0;
 
     // The numeric point table.
     virtual bool IsPointTableShown() const = 0;

@@ -187,6 +187,12 @@ void COutlineEditHost::SetAdvanceWidth(uint16_t glyph, uint16_t width)
         m_services.setAdvanceWidth(glyph, width);
 }
 
+void COutlineEditHost::SetVerticalMetrics(const CCharData &data)
+{
+    if (m_services.setVerticalMetrics)
+        m_services.setVerticalMetrics(data);
+}
+
 bool COutlineEditHost::IsPointTableShown() const { return m_frame.m_bPointTableShown; }
 bool COutlineEditHost::IsCellEditing() const { return m_table.IsEditing(); }
 void COutlineEditHost::SendDeleteToCellEditor() { m_table.SendDeleteToCellEdit(); }
@@ -665,8 +671,8 @@ bool COutlineEditHost::FinishGuideOrMetricDrag(std::optional<QPoint> raw)
         const bool half = m_services.centreIsHalfWidth && m_services.centreIsHalfWidth();
         SetAdvanceWidth(data.m_wGlyphIndex, DropOriginLine(data, raw ? raw->x() : state.m_nDragOriginPos, half));
         state.m_bDragOrigin = false;
-    } else if ((m_metricDrag == MetricLine::Top || m_metricDrag == MetricLine::Bottom) && m_services.setAdvanceHeight) {
-        m_services.setAdvanceHeight(data);
+    } else if (m_metricDrag == MetricLine::Top || m_metricDrag == MetricLine::Bottom) {
+        SetVerticalMetrics(data);
     }
     m_metricDrag = MetricLine::None;
     data.m_bChanged = true;

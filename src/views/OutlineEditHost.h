@@ -47,8 +47,9 @@ public:
         std::function<void(int x, int y)> showCursorPos;
         std::function<void(ViewMenu menu, QPoint globalPos)> showMenu;
         std::function<bool()> centreIsHalfWidth;
-        // The vertical advance of the record's character after a top or bottom line drag.
-        std::function<void(const CCharData &data)> setAdvanceHeight;
+        // The vertical metrics of the record's character after a top or bottom line drag,
+        // an undo or a redo.
+        std::function<void(const CCharData &data)> setVerticalMetrics;
     };
 
     COutlineEditHost(CChildFrame &frame, IOutlineViewSource &source, Services services);
@@ -63,6 +64,7 @@ public:
     bool PartSelectEnabled() const override;
     void SetModifiedFlag() override;
     void SetAdvanceWidth(uint16_t glyph, uint16_t width) override;
+    void SetVerticalMetrics(const CCharData &data) override;
     bool IsPointTableShown() const override;
     bool IsCellEditing() const override;
     void SendDeleteToCellEditor() override;

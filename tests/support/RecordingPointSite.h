@@ -22,6 +22,7 @@ public:
     bool canCopy = true;   // the clipboard copy succeeds
     std::vector<std::string> calls;
     std::vector<std::pair<uint16_t, uint16_t>> advances;   // SetAdvanceWidth (glyph, width)
+    std::vector<std::pair<int16_t, int16_t>> verticalLines; // SetVerticalMetrics (top, bottom)
     // Dialog answers: nullopt cancels. The add-point answer replaces the request's
     // point kind, x, y and contour end; what the dialog was opened with is kept.
     std::deque<std::optional<CAddPointRequest>> addPointAnswers;
@@ -34,6 +35,10 @@ public:
     bool PartSelectEnabled() const override { return partSelect; }
     void SetModifiedFlag() override { modified = true; calls.push_back("modified"); }
     void SetAdvanceWidth(uint16_t glyph, uint16_t width) override { advances.emplace_back(glyph, width); }
+    void SetVerticalMetrics(const CCharData &data) override
+    {
+        verticalLines.emplace_back(data.m_nTopLine, data.m_nBottomLine);
+    }
     bool IsPointTableShown() const override { return tableShown; }
     bool IsCellEditing() const override { return cellEditing; }
     void SendDeleteToCellEditor() override { calls.push_back("cell-delete"); }

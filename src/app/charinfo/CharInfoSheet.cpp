@@ -135,7 +135,7 @@ QBoxLayout *CCharInfoPage::AddSideBearingRow(std::vector<NumberField> values, st
     m_pSecondCaption = second;
     m_takePreset = take;
     m_pBySideBearings = AddCheck(1110, "ｻｲﾄﾞﾍﾞｱﾘﾝｸﾞで設定する(&S)");
-    m_pBrowse = new QPushButton(U("参照(&R)..."), this);
+    m_pBrowse = new QPushButton(U("参照(&P)..."), this);
     CKalmioDialog::SetControlId(m_pBrowse, 1146);
     connect(m_pBySideBearings, &QAbstractButton::clicked, this, &CCharInfoPage::OnSideBearingSwitch);
     connect(m_pBrowse, &QPushButton::clicked, this, &CCharInfoPage::OnBrowse);

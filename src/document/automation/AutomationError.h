@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 // Errors of the automation members, raised as script exceptions whose number is the code,
 // so that a macro reads it as Err.Number and the bus names it E<code>.
 namespace automation_error {
@@ -30,6 +32,7 @@ inline constexpr int NotSavable = 2013;
 inline constexpr int NotEditWindow = 2014;
 inline constexpr int SaveFailed = 2015;
 inline constexpr int CsvFailed = 2016;
+inline constexpr int FilterFailed = 2017;
 inline constexpr int UserStopped = 3000;
 inline constexpr int RelativePath = 1004;
 }  // namespace automation_error
@@ -38,3 +41,5 @@ inline constexpr int RelativePath = 1004;
 const char *AutomationErrorText(int code);
 // Throws kalmio::script::ScriptException with code and its description.
 [[noreturn]] void RaiseAutomationError(int code);
+// The same with a description of the failure's own (UTF-8), e.g. a plug-in's message.
+[[noreturn]] void RaiseAutomationError(int code, const std::string &description);

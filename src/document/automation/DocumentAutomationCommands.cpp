@@ -111,7 +111,8 @@ void CDocumentAutomation::ImportBMPFile(const std::string &path)
     if (!Active())
         return;
     RequireAbsolutePath(path);
-    Doc()->Host().ImportBitmapFile(path);
+    if (!Doc()->Host().ImportBitmapFile(path))
+        RaiseAutomationError(automation_error::OpenFailed);
 }
 
 void CDocumentAutomation::ImportCSVFile(const std::string &path)
@@ -147,5 +148,8 @@ void CDocumentAutomation::DoFilter(const std::string &name)
     RefuseOpenContour(doc);
     if (IPointEditSite *site = doc.Host().GetActivePointEditSite())
         site->EndPointTableEdit();
-    doc.ApplyFilter(filter->path);
+    // No box may wait for a click during a call: the refusal goes back to the caller.
+    const CKalmioDoc::FilterRun run = doc.RunFilter(filter->path);
+    if (!run.failure.empty())
+        RaiseAutomationError(automation_error::FilterFailed, run.failure);
 }

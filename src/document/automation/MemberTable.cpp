@@ -54,6 +54,7 @@ const char *AutomationErrorText(int code)
         {2014, "アクティブウィンドウが編集用ウィンドウでありません。"},
         {2015, "保存に失敗しました。"},
         {2016, "CSVファイルの読み書きに失敗しました。"},
+        {2017, "フィルタの処理に失敗しました。"},
         {3000, "ユーザにより中止されました。"},
     };
     auto it = texts.find(code);
@@ -62,5 +63,10 @@ const char *AutomationErrorText(int code)
 
 void RaiseAutomationError(int code)
 {
-    kalmio::script::raiseError(code, kalmio::script::utf8ToUtf16(AutomationErrorText(code)));
+    RaiseAutomationError(code, AutomationErrorText(code));
+}
+
+void RaiseAutomationError(int code, const std::string &description)
+{
+    kalmio::script::raiseError(code, kalmio::script::utf8ToUtf16(description));
 }

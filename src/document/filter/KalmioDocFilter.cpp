@@ -5,13 +5,23 @@
 
 bool CKalmioDoc::ApplyFilter(const std::filesystem::path &library)
 {
-    CGlyphEditState *record = GetClosedOutlineRecord(kFilterOpenContourMessage);
+    const FilterRun run = RunFilter(library);
+    if (!run.failure.empty())
+        m_host.ShowMessage(run.failure, run.exclamation ? MessageIcon::Exclamation : MessageIcon::None);
+    return run.changed;
+}
+
+CKalmioDoc::FilterRun CKalmioDoc::RunFilter(const std::filesystem::path &library)
+{
+    CGlyphEditState *record = GetActiveRecord();
     if (!record)
-        return false;
+        return {};
     CCharData &data = record->m_charData;
+    if (!data.m_aPoints.empty() && !::IsOutlineClosed(data.m_aPoints))
+        return {false, kFilterOpenContourMessage, true};
     CGlyphFilter filter;
     if (!filter.Load(library))
-        return false;
+        return {};
     std::vector<COutlinePoint> result;
     FilterStatus status = FilterStatus::Failed;
     if (filter.Begin()) {
@@ -22,14 +32,13 @@ bool CKalmioDoc::ApplyFilter(const std::filesystem::path &library)
     }
     switch (status) {
     case FilterStatus::Converted: break;
-    case FilterStatus::NothingToDo: return false;
-    case FilterStatus::Refused: m_host.ShowMessage(kFilterOutputRefusedMessage, MessageIcon::Exclamation); return false;
+    case FilterStatus::NothingToDo: return {};
+    case FilterStatus::Refused: return {false, kFilterOutputRefusedMessage, true};
     case FilterStatus::Failed:
         // A plug-in that fails without a reason still gets its failure told.
-        m_host.ShowMessage(filter.ErrorText().empty() ? kFilterFailedMessage : filter.ErrorText());
-        return false;
+        return {false, filter.ErrorText().empty() ? kFilterFailedMessage : filter.ErrorText(), false};
     }
     data.m_aPoints = std::move(result);
     RecordOutlineChange(*record, true);
-    return true;
+    return {true, {}, false};
 }

@@ -7,6 +7,7 @@
 #include "support/TempFolder.h"
 
 #include "../FontWindowTest.h"
+#include "../ScriptedBoxes.h"
 
 namespace {
 
@@ -45,6 +46,15 @@ TEST_F(DocumentAutomationShell, MembersReachTheWindowsOfTheFontTheyBelongTo)
     WriteBytes(picture, std::string(bytes.begin(), bytes.end()));
     ASSERT_EQ(script.Run("Doc.ImportBMPFile \"" + picture + "\""), 0) << script.lastDescription;
     EXPECT_EQ(Active()->m_charData.m_aPoints.size(), before + 4);
+    {
+        // A picture that cannot be read fails the call; no box waits for a click.
+        ScriptedBoxes boxes;
+        const std::string text = folder.File("text.bmp");
+        WriteBytes(text, "not a picture");
+        EXPECT_EQ(script.Run("Doc.ImportBMPFile \"" + text + "\""), 1001);
+        EXPECT_TRUE(boxes.asked.empty());
+        EXPECT_EQ(Active()->m_charData.m_aPoints.size(), before + 4);
+    }
     ASSERT_EQ(script.Run("Doc.UnSelectAll\nDoc.Select 0, 0"), 0);
     EXPECT_TRUE(Active()->m_charData.m_aPoints[0].IsSelected());
     EXPECT_FALSE(Active()->m_charData.m_aPoints[1].IsSelected());

@@ -8,7 +8,7 @@
 #include "platform/Cp932.h"
 #include "support/AutomationScript.h"
 #include "support/RecordingHost.h"
-#include "support/RecordingPointSite.h"
+#include "support/ActiveRecordSite.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -20,18 +20,6 @@
 using namespace kalmio::script;
 
 namespace {
-
-// The active character window's point-edit site: the commands reach the document's record.
-struct CActiveRecordSite : CRecordingPointSite {
-    CKalmioDoc *doc = nullptr;
-    CGlyphEditState &Record() override { return *doc->GetActiveRecord(); }
-    void SetModifiedFlag() override
-    {
-        CRecordingPointSite::SetModifiedFlag();
-        doc->SetModifiedFlag();
-    }
-    void SetAdvanceWidth(uint16_t glyph, uint16_t width) override { doc->SetAdvanceWidth(glyph, width); }
-};
 
 // A font of the program's templates as an automation request opens it, with one
 // character window that shows what is opened into it, driven by a script. A close the
@@ -348,6 +336,9 @@ TEST(TemplateDocumentScript, CsvFilesFiltersAndPicturesTakeAbsolutePathsAndRepor
     EXPECT_TRUE(t.host.bitmapImports.empty());
     ASSERT_EQ(t.Run("Doc.ImportBMPFile " + Quoted(t.folder.File("picture.bmp"))), 0);
     EXPECT_EQ(t.host.bitmapImports, std::vector<std::string>{t.folder.File("picture.bmp")});
+    t.host.bitmapOpens = false;
+    EXPECT_EQ(t.Run("Doc.ImportBMPFile " + Quoted(t.folder.File("missing.bmp"))), automation_error::OpenFailed);
+    EXPECT_EQ(t.script.lastDescription, "ファイルのオープンに失敗しました。");
 
     // A filter is found by its menu name exactly, Japanese names included.
     const std::filesystem::path plugin = t.folder.Path() / "frame.so";
@@ -359,6 +350,19 @@ TEST(TemplateDocumentScript, CsvFilesFiltersAndPicturesTakeAbsolutePathsAndRepor
     ASSERT_EQ(t.Run("Doc.DoFilter \"縁取り\""), 0);
     EXPECT_EQ(t.Points().size(), 4u);
     EXPECT_EQ(t.Points()[1], Pt(0, 500, PT_ONCURVE));
+
+    // What the filter host would tell in a box comes back as the call's error.
+    const size_t messages = t.host.messages.size();
+    struct Refusal { const char *script, *description; };
+    for (const Refusal &r : {Refusal{"output 0,0,3 0,500,1\n", "フィルタの出力が正しくないため、文字を変更できませんでした。"},
+                             Refusal{"convert fail 角が足りません\n", "角が足りません"},
+                             Refusal{"convert fail\n", "フィルタの処理に失敗しました。"}}) {
+        WriteBytes(plugin.string() + ".script", *cp932::FromUtf8(r.script));
+        EXPECT_EQ(t.Run("Doc.DoFilter \"縁取り\""), automation_error::FilterFailed) << r.script;
+        EXPECT_EQ(t.script.lastDescription, r.description);
+        EXPECT_EQ(t.Points().size(), 4u) << "the character stays as it was";
+    }
+    EXPECT_EQ(t.host.messages.size(), messages);
 }
 
 TEST(TemplateDocumentScript, TopAndBottomSideBearingsSetTheVerticalMetrics)

@@ -2,7 +2,9 @@
 // with the pages on OK and Apply.
 #include "document/charinfo/CharInfo.h"
 
+#include "document/PointCommands.h"
 #include "platform/Settings.h"
+#include "support/ActiveRecordSite.h"
 #include "support/OneCharacterDoc.h"
 #include "support/TempFolder.h"
 
@@ -274,7 +276,7 @@ TEST(CharInfoApply, TheSwitchesAreStoredOnlyWhenTheyChange)
     EXPECT_FALSE(f.doc.IsModified());
 }
 
-TEST(CharInfoApply, NewTopAndBottomLinesGoIntoTheVerticalMetrics)
+TEST(CharInfoApply, NewTopAndBottomLinesGoIntoTheVerticalMetricsAndUndoRestoresThem)
 {
     CRecordingHost host;
     CKalmioDoc doc(host);
@@ -286,6 +288,8 @@ TEST(CharInfoApply, NewTopAndBottomLinesGoIntoTheVerticalMetrics)
     ASSERT_TRUE(doc.PrepareCharInfo());
     CCharInfoValues &p = doc.m_charInfo.m_pages;
     const uint16_t glyph = doc.GetGlyphIndex(0x3001, CODE_UNICODE, true);
+    const uint16_t oldHeight = doc.GetAdvanceHeight(glyph);
+    const int16_t oldTsb = doc.GetTopSideBearing(glyph);
     const int top = p.topLine + 30;
     const int bottom = p.bottomLine - 10;
     p.topLine = top;
@@ -297,4 +301,21 @@ TEST(CharInfoApply, NewTopAndBottomLinesGoIntoTheVerticalMetrics)
     EXPECT_EQ(record.m_charData.m_nBottomLine, -bottom);
     EXPECT_TRUE(record.m_charData.m_bChanged);
     EXPECT_TRUE(doc.IsModified());
+
+    // Undo and redo take the font's vertical metrics with the lines, and a step that
+    // changed no line leaves them alone.
+    CActiveRecordSite site;
+    site.doc = &doc;
+    CPointCommands commands(site);
+    commands.UndoEdit();
+    EXPECT_EQ(doc.GetAdvanceHeight(glyph), oldHeight);
+    EXPECT_EQ(doc.GetTopSideBearing(glyph), oldTsb);
+    commands.RedoEdit();
+    EXPECT_EQ(doc.GetAdvanceHeight(glyph), top - bottom);
+    EXPECT_EQ(doc.GetTopSideBearing(glyph), top - p.boxTop);
+    p.vertCenter += 10;
+    doc.ApplyCharInfo();
+    doc.SetAdvanceHeight(glyph, 1);
+    commands.UndoEdit();
+    EXPECT_EQ(doc.GetAdvanceHeight(glyph), 1);
 }
