@@ -86,6 +86,11 @@ struct AssignStmt : Stmt {
     AssignStmt() : Stmt(StmtKind::Assign) {}
     ExprPtr target, value;
     bool isSet = false;
+    // "s = s & a & b": the pieces appended to the target, in order, found on the first
+    // run; empty for any other form.
+    mutable bool analysed = false;
+    mutable std::vector<const Expr*> appended;
+    mutable const Expr* appendedTo = nullptr;  // the s on the right
 };
 
 struct CallStmt : Stmt {

@@ -56,10 +56,10 @@ inline Interpreter::Arguments::Arguments(size_t count)
 {
     if (count > kInline) {
         // operator new[] of bytes is aligned for any standard type.
-        moreValues_ = std::make_unique_for_overwrite<std::byte[]>(count * sizeof(Variant));
-        moreRefs_ = std::make_unique_for_overwrite<Variant*[]>(count + 1);
-        values_ = reinterpret_cast<Variant*>(moreValues_.get());
-        refs_ = moreRefs_.get();
+        static_assert(sizeof(Variant) % alignof(Variant*) == 0);
+        more_ = std::make_unique_for_overwrite<std::byte[]>(count * sizeof(Variant) + (count + 1) * sizeof(Variant*));
+        values_ = reinterpret_cast<Variant*>(more_.get());
+        refs_ = reinterpret_cast<Variant**>(more_.get() + count * sizeof(Variant));
     }
 }
 
@@ -473,6 +473,8 @@ Interpreter::Flow Interpreter::exec(const Stmt& stmt)
     switch (stmt.kind) {
     case StmtKind::Assign: {
         const auto& s = static_cast<const AssignStmt&>(stmt);
+        if (appendsToItself(s) && appendInPlace(s))
+            return Flow::Normal;
         Variant value = eval(*s.value);
         if (s.isSet) {
             if (!value.isObject())
@@ -480,7 +482,12 @@ Interpreter::Flow Interpreter::exec(const Stmt& stmt)
         } else if (value.isObject()) {
             value = value.resolved();
         }
-        assign(*s.target, std::move(value));
+        // A variable bound already, the usual target, is stored without a call.
+        const Expr& target = *s.target;
+        if (Variant* slot = target.kind == ExprKind::Name ? boundVariable(target) : nullptr; slot && !isConstant(target))
+            store(*slot, std::move(value));
+        else
+            assign(target, std::move(value));
         return Flow::Normal;
     }
     case StmtKind::Call: execCall(*static_cast<const CallStmt&>(stmt).call); return Flow::Normal;
@@ -506,6 +513,66 @@ Interpreter::Flow Interpreter::exec(const Stmt& stmt)
     case StmtKind::With: return execWith(static_cast<const WithStmt&>(stmt));
     }
     return Flow::Normal;
+}
+
+namespace {
+
+// The pieces of "s = s & a & b" (which is "(s & a) & b") into `stmt`, if it has that form.
+void findPiecesAppended(const AssignStmt& stmt)
+{
+    if (stmt.isSet || stmt.target->kind != ExprKind::Name)
+        return;
+    const Expr* e = stmt.value.get();
+    std::vector<const Expr*> pieces;
+    for (; e->kind == ExprKind::Binary && e->binary == BinaryOp::Concat; e = e->left.get())
+        pieces.push_back(e->right.get());
+    if (pieces.empty() || e->kind != ExprKind::Name || e->key != stmt.target->key)
+        return;
+    stmt.appended.assign(pieces.rbegin(), pieces.rend());
+    stmt.appendedTo = e;
+}
+
+}  // namespace
+
+inline bool Interpreter::appendsToItself(const AssignStmt& stmt)
+{
+    if (!stmt.analysed) {
+        findPiecesAppended(stmt);
+        stmt.analysed = true;
+    }
+    return stmt.appendedTo;
+}
+
+// "s = s & a & b" on a string variable: the pieces go onto the end of the text that s alone
+// holds, instead of copying it. Macros build long texts this way, which would otherwise
+// take time in the square of the length. False, with nothing run, where the general path
+// must do it (s is no string, or no variable bound yet).
+bool Interpreter::appendInPlace(const AssignStmt& stmt)
+{
+    const Expr& target = *stmt.target;
+    Variant* slot = boundVariable(target);
+    if (!slot || !slot->isString() || isConstant(target) || boundVariable(*stmt.appendedTo) != slot)
+        return false;
+    // Read first, as the general path does: a piece that changes s does not change this.
+    Variant old = *slot;
+    const size_t length = old.stringValue().size();
+    std::u16string tail;
+    for (const Expr* piece : stmt.appended) {
+        const Variant text = applyBinary(BinaryOp::Concat, Variant(), eval(*piece));
+        checkStringLength(length + tail.size() + text.stringValue().size());
+        tail += text.stringValue();
+    }
+    // The pieces may have run code that rebound or changed s.
+    if (Variant* now = boundVariable(target); now == slot && slot->sameReference(old)) {
+        old = Variant();
+        if (slot->appendInPlace(tail))
+            return true;
+        old = *slot;
+    }
+    Variant value = applyBinary(BinaryOp::Concat, old, Variant::string(std::move(tail)));
+    old = Variant();
+    assign(target, std::move(value));
+    return true;
 }
 
 // A statement that is only a name calls it: an object's default member (what GetRef
@@ -738,10 +805,6 @@ void Interpreter::assign(const Expr& target, Variant&& value)
 {
     switch (target.kind) {
     case ExprKind::Name: {
-        if (Variant* slot = boundVariable(target); slot && !isConstant(target)) {
-            store(*slot, std::move(value));
-            return;
-        }
         if (target.binding.kind == NameBinding::Kind::Unresolved)
             bind(target);
         if (target.binding.kind == NameBinding::Kind::Member) {
@@ -1019,7 +1082,15 @@ std::vector<int32_t> Interpreter::indices(const std::vector<ExprPtr>& args)
 
 // The value holding the object that `expr` gives (the With object when it is null):
 // `holder`, which keeps it alive, or a host object added by name, used in place.
-const Variant& Interpreter::objectOf(const Expr* expr, Variant& holder)
+inline const Variant& Interpreter::objectOf(const Expr* expr, Variant& holder)
+{
+    if (expr && expr->kind == ExprKind::Name && expr->binding.kind == NameBinding::Kind::Object &&
+        expr->binding.storage->objectPointer())
+        return *expr->binding.storage;
+    return evalObject(expr, holder);
+}
+
+const Variant& Interpreter::evalObject(const Expr* expr, Variant& holder)
 {
     const Variant* object = &holder;
     if (expr && expr->kind == ExprKind::Name && expr->binding.kind == NameBinding::Kind::Object) {

@@ -71,8 +71,7 @@ private:
         // Raw room: only the temporaries a call passes are made.
         alignas(Variant) std::byte inlineValues_[kInline * sizeof(Variant)];
         Variant* inlineRefs_[kInline + 1];
-        std::unique_ptr<std::byte[]> moreValues_;
-        std::unique_ptr<Variant*[]> moreRefs_;
+        std::unique_ptr<std::byte[]> more_;  // values, then references, beyond kInline
         Variant* values_;
         Variant** refs_;
         size_t size_ = 0;
@@ -95,6 +94,8 @@ private:
     void redim(const DimStmt& stmt);
     void erase(const DimStmt& stmt);
     void declareConst(const ConstStmt& stmt);
+    bool appendsToItself(const AssignStmt& stmt);
+    bool appendInPlace(const AssignStmt& stmt);
     void execCall(const Expr& call);
     Flow execIf(const IfStmt& stmt);
     Flow execSelect(const SelectStmt& stmt);
@@ -115,6 +116,7 @@ private:
     Variant index(Variant& target, const Expr& call);
     std::vector<int32_t> indices(const std::vector<ExprPtr>& args);
     const Variant& objectOf(const Expr* expr, Variant& holder);
+    const Variant& evalObject(const Expr* expr, Variant& holder);
     Variant invokeMember(const Variant& object, const Expr& member, InvokeKind kind,
                          const std::vector<ExprPtr>& args, Variant* putValue = nullptr);
     void collect(const std::vector<ExprPtr>& args, Arguments& out);

@@ -1,5 +1,6 @@
 #include "script/Variant.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -222,6 +223,26 @@ std::u16string Variant::toString() const
 std::string Variant::utf8(const std::u16string& s)
 {
     return utf16ToUtf8(s);
+}
+
+bool Variant::appendInPlace(std::u16string_view tail)
+{
+    if (type_ != VarType::String || !ref_ || ref_.use_count() != 1)
+        return false;
+    auto* box = static_cast<StringBox*>(ref_.get());
+    std::u16string& text = box->text;
+    const size_t length = text.size() + tail.size();
+    checkStringLength(length);
+    // Room grows geometrically, so a loop of appends copies each unit a bounded number of
+    // times; it is charged before it is taken.
+    if (length > text.capacity()) {
+        const size_t room = std::max(length, 2 * text.capacity());
+        box->share.set(sizeof(StringBox) + room * sizeof(char16_t));
+        text.reserve(room);
+        box->share.set(sizeof(StringBox) + text.capacity() * sizeof(char16_t));
+    }
+    text.append(tail);
+    return true;
 }
 
 Variant& Variant::detach()

@@ -124,6 +124,11 @@ public:
     // The value made fit for storing in a variable: an array shared with another variant
     // is copied.
     Variant& detach();
+    // Appends `tail` to the string held when no other variant shares it, as `s = s & t`
+    // would make it but without copying the text; false, with nothing changed, when the
+    // string is shared or there is none. Raises Out of memory as concatenation does.
+    bool appendInPlace(std::u16string_view tail);
+    bool sameReference(const Variant& other) const { return ref_ == other.ref_; }
 
 private:
     explicit Variant(VarType type) : type_(type) {}

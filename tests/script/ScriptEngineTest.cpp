@@ -115,6 +115,19 @@ INSTANTIATE_TEST_SUITE_P(IntegerArithmeticOverVariables, ScriptCases, testing::V
     Case{"Function Sum(n) : If n = 0 Then Sum = 0 Else Sum = n + Sum(n - 1)\nEnd Function\nMsgBox Sum(100) & TypeName(Sum(100))", "5050Integer"},
     Case{"Option Explicit\nDim a : a = 1\nMsgBox a + 1\nb = a * 2", "2|error 500 line 4: Variable is undefined: 'b'"}));
 
+// "s = s & ..." adds to the text in place when s alone holds it: what s ends as, and what
+// shares or changes it meanwhile, must be as if the text were copied.
+INSTANTIATE_TEST_SUITE_P(AppendingToAString, ScriptCases, testing::Values(
+    Case{"s = \"ab\"\nt = s\ns = s & \"c\"\ns = s & \"d\"\nMsgBox s & \" \" & t", "abcd ab"},
+    Case{"Dim s\nFunction F : s = \"zz\" : F = \"!\" : End Function\ns = \"a\"\ns = s & F() & s\nMsgBox s", "a!zz"},
+    Case{"s = \"n\"\ns = s & Null & 1.5 & True & Doc\nMsgBox s", "n1.5TrueMock"},
+    Case{"s = 5\ns = s & 1\nMsgBox s & TypeName(s)\nt = Null\nt = t & Null\nMsgBox IsNull(t)", "51String|True"},
+    Case{"Sub Add(t) : t = t & \"+\" : End Sub\ns = \"a\"\nAdd s\nAdd s\nSet d = CreateObject(\"Scripting.Dictionary\")\nd(1) = s\ns = s & \"-\"\nMsgBox s & d(1)", "a++-a++"},
+    Case{"On Error Resume Next\ns = \"a\"\ns = s & \"b\" & (1 / 0)\nMsgBox s & Err.Number", "a11"},
+    Case{"s = \"x\"\nFor i = 1 To 3\n s = s & s\nNext\nMsgBox s & Len(s)", "xxxxxxxx8"},
+    Case{"Sub S\n For i = 1 To 3 : t = t & i : Next\n MsgBox t\nEnd Sub\nS\nS", "123|123"},
+    Case{"Const C = \"c\"\nC = C & \"d\"", "error 501 line 2: Illegal assignment: 'C'"}));
+
 INSTANTIATE_TEST_SUITE_P(Comparisons, ScriptCases, testing::Values(
     Case{"MsgBox (1 < 2) & (\"a\" < \"b\") & (\"a\" = \"A\") & (\"10\" < \"9\") & (10 < 9)", "TrueTrueFalseTrueFalse"},
     Case{"x = 1\nMsgBox (x = \"1\") & \" \" & (x < \"0\")", "True False"},
@@ -610,6 +623,8 @@ TEST(ScriptEngine, ValuesStayWithinTheLimits)
     ScriptEngine engine(host, limits);
     EXPECT_EQ(engine.addCode(u"ReDim a(99)\nReDim a(100)").line, 2);
     EXPECT_EQ(engine.addCode(u"x = String(10, \"a\")\nx = x + \"b\"").number, 7);
+    ASSERT_FALSE(engine.addCode(u"On Error Resume Next\ny = \"a\"\nFor i = 1 To 20 : y = y & \"a\" : Next\nMsgBox Len(y)"));
+    EXPECT_EQ(host.shown.back(), "10");
 }
 
 TEST(ScriptEngine, ManyValuesTogetherStayWithinTheRunsBudget)
@@ -623,6 +638,7 @@ TEST(ScriptEngine, ManyValuesTogetherStayWithinTheRunsBudget)
         {"Set d = CreateObject(\"Scripting.Dictionary\")\nFor i = 1 To 100000\n d(i) = i\nNext", "error 7 line 3: Out of memory"},
         {"Class Big : Public a(1000) : End Class\nReDim keep(1000)\nFor i = 0 To 1000\n Set keep(i) = New Big\nNext", "error 7 line 4: Out of memory"},
         {"For i = 1 To 100\n ReDim a(3000)\n Next\nMsgBox \"arrays given back\"", "arrays given back"},
+        {"For i = 1 To 1000000\n s = s & \"0123456789\"\nNext", "error 7 line 2: Out of memory"},
         // Memory a value held is given back when it goes.
         {"For i = 1 To 1000\n s = Space(100000)\n a = Array(s, s)\n Set d = CreateObject(\"Scripting.Dictionary\") : d(1) = s\nNext\nErase a\nMsgBox \"given back\"",
          "given back"},
