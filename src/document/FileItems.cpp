@@ -1,6 +1,7 @@
 #include "document/FileItems.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -102,23 +103,75 @@ void CopyFileContents(CByteFile &source, CByteFile &target)
     WriteFileContents(target, ReadFileContents(source));
 }
 
+namespace {
+
+// 64-bit words whose four 16-bit lanes each sum one byte of every 8, in place: every 8
+// bytes of a table are two of its big-endian words, so a byte's weight in the sum
+// follows from its place alone, and no word needs its bytes swapped. A lane takes
+// kLaneRun additions of 255 at most before it could overflow.
+constexpr uint64_t kAlternateBytes = 0x00FF00FF00FF00FFull;
+constexpr size_t kLaneRun = 256;
+using WordPair = uint64_t __attribute__((vector_size(16)));   // two at a time
+
+// The checksum of count 8-byte groups at p, count <= kLaneRun.
+uint32_t ChecksumOfGroups(const uint8_t *p, size_t count)
+{
+    WordPair even = {0, 0}, odd = {0, 0};   // bytes 0, 2, 4, 6 and 1, 3, 5, 7 of each group
+    size_t k = 0;
+    for (; k + 2 <= count; k += 2) {
+        WordPair groups;
+        std::memcpy(&groups, p + 8 * k, sizeof groups);
+        even += groups & kAlternateBytes;
+        odd += (groups >> 8) & kAlternateBytes;
+    }
+    uint64_t e = even[0] + even[1], o = odd[0] + odd[1];
+    if (k < count) {
+        uint64_t group;
+        std::memcpy(&group, p + 8 * k, sizeof group);
+        e += group & kAlternateBytes;
+        o += (group >> 8) & kAlternateBytes;
+    }
+    auto lane = [](uint64_t sums, int n) { return uint32_t(sums >> (16 * n)) & 0xFFFFu; };
+    return ((lane(e, 0) + lane(e, 2)) << 24) + ((lane(o, 0) + lane(o, 2)) << 16) +
+           ((lane(e, 1) + lane(e, 3)) << 8) + lane(o, 1) + lane(o, 3);
+}
+
+}  // namespace
+
 uint32_t CalcTableChecksum(const void *bytes, size_t length)
 {
     const uint8_t *p = static_cast<const uint8_t *>(bytes);
     uint32_t sum = 0;
-    size_t whole = length & ~size_t(3);
-    for (size_t i = 0; i < whole; i += 4) {
-        uint32_t word;
-        std::memcpy(&word, p + i, 4);
-        sum += __builtin_bswap32(word);
+    size_t i = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        while (length - i >= 8) {
+            const size_t groups = std::min((length - i) / 8, kLaneRun);
+            sum += ChecksumOfGroups(p + i, groups);
+            i += 8 * groups;
+        }
     }
-    if (whole < length) {   // the last word is padded with zeros
+    for (; i < length; i += 4) {   // a last partial word is padded with zeros
         uint32_t word = 0;
         for (size_t k = 0; k < 4; ++k)
-            word = (word << 8) | (whole + k < length ? p[whole + k] : 0);
+            word = (word << 8) | (i + k < length ? p[i + k] : 0);
         sum += word;
     }
     return sum;
+}
+
+std::span<const uint8_t> ReadSpan(CByteFile &file, uint64_t offset, size_t length, std::vector<uint8_t> &storage)
+{
+    if (const auto *memory = dynamic_cast<const CMemFile *>(&file)) {
+        const std::vector<uint8_t> &bytes = memory->GetBytes();
+        if (offset > bytes.size() || length > bytes.size() - offset)
+            throw CFileException(FE_END_OF_FILE, file.GetFilePath());
+        file.Seek(int64_t(offset + length), CByteFile::begin);
+        return {bytes.data() + offset, length};
+    }
+    storage.resize(length);
+    file.Seek(int64_t(offset), CByteFile::begin);
+    file.ReadExact(storage.data(), length);
+    return storage;
 }
 
 int MulF2Dot14(int16_t value, int16_t factor)

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 // Items of 2, 4 or 8 bytes are big-endian in a font file and in host order in memory;
@@ -29,6 +30,11 @@ void CopyFileContents(CByteFile &source, CByteFile &target);
 std::vector<uint8_t> ReadFileContents(CByteFile &source);
 // Replaces target's contents with bytes, written from its start; target is cut to their length.
 void WriteFileContents(CByteFile &target, const std::vector<uint8_t> &bytes);
+
+// The length bytes at offset of file, without a copy when the file is in memory (else
+// read into storage). The position moves past them, as a read would move it; a file that
+// ends before them throws FE_END_OF_FILE. The view lasts until the file is written.
+std::span<const uint8_t> ReadSpan(CByteFile &file, uint64_t offset, size_t length, std::vector<uint8_t> &storage);
 
 // TrueType table checksum: the sum modulo 2^32 of the data as big-endian 32-bit words,
 // a last partial word padded with zero bytes on the right.

@@ -242,10 +242,12 @@ std::vector<uint64_t> CKalmioDoc::PlanGlyf(const GlyphRewrites &rewrites) const
     std::vector<uint64_t> offsets(n + 1);
     for (size_t g = 0; g <= n; ++g)
         offsets[g] = LocaOffset(g);
+    uint64_t oldStart = rewrites.first < n ? offsets[rewrites.first] : 0;
     for (size_t g = rewrites.first; g < n; ++g) {
-        const uint64_t length = rewrites.rewritten[g] ? rewrites.data[g].size()
-                                                      : LocaOffset(g + 1) - LocaOffset(g);
+        const uint64_t oldEnd = offsets[g + 1];
+        const uint64_t length = rewrites.rewritten[g] ? rewrites.data[g].size() : oldEnd - oldStart;
         offsets[g + 1] = offsets[g] + length;
+        oldStart = oldEnd;
     }
     return offsets;
 }
@@ -425,11 +427,10 @@ void CKalmioDoc::CheckGlyphBounds(const CGlyphEditState &record, bool vertical, 
 
 void CKalmioDoc::RecalcFontMetrics(CByteFile &image)
 {
-    // The glyph headers are read from one copy of the table, not glyph by glyph.
+    // The glyph headers are read from the table as a whole, not glyph by glyph.
     const TABLE_RECORD &glyfRecord = *m_table_dir.Find(TBL_GLYF);
-    std::vector<uint8_t> glyf(glyfRecord.length);
-    image.Seek(glyfRecord.offset, CByteFile::begin);
-    image.ReadExact(glyf.data(), glyf.size());
+    std::vector<uint8_t> storage;
+    const std::span<const uint8_t> glyf = ReadSpan(image, glyfRecord.offset, glyfRecord.length, storage);
     const bool vertical = HasTable(TBL_VHEA) && HasTable(TBL_VMTX) && !m_aLongVerMetric.empty();
     int32_t maxPoints = 0, maxContours = 0, maxInstructions = 0;
     int32_t minLsb = 0x7FFF, minRsb = 0x7FFF, maxXExtent = -0x8000;
@@ -581,9 +582,8 @@ uint32_t CKalmioDoc::CalcTableChecksumInFile(CByteFile &image, int index) const
     if (index < 0)
         return 0;
     const TABLE_RECORD &r = m_table_dir.records[size_t(index)];
-    std::vector<uint8_t> bytes(r.length);
-    image.Seek(r.offset, CByteFile::begin);
-    image.ReadExact(bytes.data(), bytes.size());
+    std::vector<uint8_t> storage;
+    const std::span<const uint8_t> bytes = ReadSpan(image, r.offset, r.length, storage);
     uint32_t sum = CalcTableChecksum(bytes.data(), bytes.size());
     if (index == m_table_dir.index[TBL_HEAD])
         sum -= m_head_tbl.checkSumAdjustment;

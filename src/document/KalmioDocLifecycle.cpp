@@ -3,6 +3,7 @@
 #include "document/DocumentHost.h"
 #include "document/ErrorBoxes.h"
 #include "document/FileItems.h"
+#include "platform/BackgroundRelease.h"
 #include "platform/Cp932.h"
 #include "platform/FilePaths.h"
 #include "platform/StringTable.h"
@@ -363,6 +364,11 @@ void CKalmioDoc::OnFileLoaded(std::unique_ptr<CByteFile> file)
 void CKalmioDoc::OnFileCommitted(const CSaveFile &file)
 {
     m_fontFileStamp = file.GetStamp();
+    // The file just replaced is freed when its last handle closes, which can take longer
+    // than the rest of the save; the save's outcome does not depend on it. Only a plain
+    // disk file goes: another layer's file may belong to its owner's thread.
+    if (dynamic_cast<CDiskFile *>(m_pFontFile.get()))
+        ReleaseInBackground(std::move(m_pFontFile));
     m_pFontFile.reset();
     // Held only when it is still the file just written; else the next save reopens it by
     // name and finds it changed.

@@ -118,7 +118,7 @@ std::optional<FileStamp> CSaveFile::GetStamp() const
 void CSaveFile::Commit()
 {
     UnderTargetName([&] {
-        m_file->Flush();
+        // Permissions first, so that the flush makes them as durable as the bytes.
         struct stat existing {};
         if (::stat(m_replaced.c_str(), &existing) == 0) {
             if (::chmod(m_tempPath.c_str(), existing.st_mode & 07777) != 0)
@@ -126,6 +126,7 @@ void CSaveFile::Commit()
             // Only a privileged user can keep another owner; the permissions are what count.
             [[maybe_unused]] int ignored = ::chown(m_tempPath.c_str(), existing.st_uid, existing.st_gid);
         }
+        m_file->Flush();
         m_committedStamp = m_file->GetStamp();
         m_file->Close();
         if (::rename(m_tempPath.c_str(), m_replaced.c_str()) != 0)

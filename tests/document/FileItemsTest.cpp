@@ -99,6 +99,53 @@ TEST(FileItems, TableChecksum)
         EXPECT_EQ(CalcTableChecksum(c.bytes.data(), c.bytes.size()), c.sum);
 }
 
+// Whole tables are summed by byte place in wide lanes: every length around the group and
+// run boundaries, at every start alignment, with bytes of 0xFF, which fill a lane fastest.
+TEST(FileItems, TableChecksumOfWholeTablesMatchesWordByWordSum)
+{
+    auto wordByWord = [](const uint8_t *p, size_t length) {
+        uint32_t sum = 0;
+        for (size_t i = 0; i < length; i += 4) {
+            uint32_t word = 0;
+            for (size_t k = 0; k < 4; ++k)
+                word = (word << 8) | (i + k < length ? p[i + k] : 0);
+            sum += word;
+        }
+        return sum;
+    };
+    std::vector<uint8_t> mixed(70000), full(70000, 0xFF);
+    for (size_t i = 0; i < mixed.size(); ++i)
+        mixed[i] = uint8_t(i * 2654435761u >> 13);
+    for (const std::vector<uint8_t> *bytes : {&mixed, &full})
+        for (size_t start : {0, 1, 3})
+            for (size_t length : {5, 7, 8, 9, 15, 16, 17, 2047, 2048, 2049, 2052, 4095, 4096, 4103, 69990}) {
+                const uint8_t *p = bytes->data() + start;
+                EXPECT_EQ(CalcTableChecksum(p, length), wordByWord(p, length))
+                    << "length " << length << " from " << start << (bytes == &full ? " of 0xFF" : "");
+            }
+}
+
+TEST(FileItems, ReadSpanViewsMemoryAndReadsDisk)
+{
+    const std::vector<uint8_t> image = Bytes({1, 2, 3, 4, 5, 6});
+    std::string path = (std::filesystem::temp_directory_path() / ("kalmio-span-" + std::to_string(getpid()))).string();
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char *>(image.data()), image.size());
+    CMemFile memory(image, "font.ttf");
+    CDiskFile disk(path, CDiskFile::modeRead);
+    for (CByteFile *file : {static_cast<CByteFile *>(&memory), static_cast<CByteFile *>(&disk)}) {
+        std::vector<uint8_t> storage;
+        std::span<const uint8_t> bytes = ReadSpan(*file, 2, 3, storage);
+        EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.end()), Bytes({3, 4, 5}));
+        EXPECT_EQ(file->GetPosition(), 5u);
+        EXPECT_EQ(ReadSpan(*file, 6, 0, storage).size(), 0u);
+        for (auto [offset, length] : {std::pair<uint64_t, size_t>{4, 3}, {7, 1}, {UINT64_MAX, 2}})
+            EXPECT_THROW(ReadSpan(*file, offset, length, storage), CFileException) << offset << "+" << length;
+    }
+    std::vector<uint8_t> unused;
+    EXPECT_EQ(ReadSpan(memory, 0, 6, unused).data(), memory.GetBytes().data());   // no copy
+    std::filesystem::remove(path);
+}
+
 TEST(FileItems, FixedPoint)
 {
     struct Mul {

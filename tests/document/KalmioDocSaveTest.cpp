@@ -2,6 +2,7 @@
 // that fail in the file layer without harm to the old file or the document.
 #include "document/KalmioDoc.h"
 #include "document/FontValidators.h"
+#include "platform/BackgroundRelease.h"
 #include "platform/StringTable.h"
 #include "support/FaultyFileLayer.h"
 #include "support/RecordingHost.h"
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <cctype>
 #include <fcntl.h>
+#include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -407,6 +409,31 @@ TEST(SaveFont, TwoDocumentsOnOneFileDoNotDamageIt)
     EXPECT_EQ(fontcheck::FontTools(font.path), "");
     EXPECT_TRUE(other.IsModified());
     // The document that saved saves again: its file is the one it wrote.
+    ChangeCharacter(*font.doc, 0x3046, false, 1);
+    EXPECT_TRUE(font.doc->DoFileSave());
+    EXPECT_EQ(fontcheck::FontTools(font.path), "");
+}
+
+// The replaced file is let go of after the save returns; once it is, no descriptor of
+// the process still holds the old file, whose blocks the kernel can then free.
+TEST(SaveFont, ASaveInPlaceLetsGoOfTheReplacedFile)
+{
+    ChangedFont font;
+    struct stat before {};
+    ASSERT_EQ(::stat(font.path.c_str(), &before), 0);
+    auto heldOldFile = [&] {
+        for (const auto &entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+            struct stat held {};
+            if (::stat(entry.path().c_str(), &held) == 0 && held.st_dev == before.st_dev &&
+                held.st_ino == before.st_ino)
+                return true;
+        }
+        return false;
+    };
+    ASSERT_TRUE(heldOldFile());     // the document reads glyphs from it until it saves
+    ASSERT_TRUE(font.doc->DoFileSave());
+    WaitForBackgroundReleases();
+    EXPECT_FALSE(heldOldFile());
     ChangeCharacter(*font.doc, 0x3046, false, 1);
     EXPECT_TRUE(font.doc->DoFileSave());
     EXPECT_EQ(fontcheck::FontTools(font.path), "");
