@@ -258,24 +258,24 @@ void CKalmioDoc::ApplyGlyphRewrites(CByteFile &image, const GlyphRewrites &rewri
     const size_t n = m_maxp_tbl.numGlyphs;
     if (rewrites.first < n) {
         // Everything from the first rewritten glyph to the end of the image is built
-        // once, the unchanged glyphs and the bytes after the last one moved along.
+        // once, the unchanged glyphs and the bytes after the last one moved along. Glyph
+        // data lies in glyph order, so unchanged glyphs in a row are one run of bytes.
         const uint64_t glyf = m_table_dir.Find(TBL_GLYF)->offset;
         const uint64_t from = glyf + LocaOffset(rewrites.first);
-        std::vector<uint8_t> old(image.GetLength() - from);
-        image.Seek(int64_t(from), CByteFile::begin);
-        image.ReadExact(old.data(), old.size());
+        std::vector<uint8_t> storage;
+        const std::span<const uint8_t> old = ReadSpan(image, from, size_t(image.GetLength() - from), storage);
+        auto oldAt = [&](size_t glyph) { return old.begin() + (LocaOffset(glyph) - LocaOffset(rewrites.first)); };
         std::vector<uint8_t> rebuilt;
         rebuilt.reserve(old.size() + (newOffsets[n] - LocaOffset(n)));
+        size_t unchanged = rewrites.first;      // the first glyph of the run not yet copied
         for (size_t g = rewrites.first; g < n; ++g) {
             if (rewrites.rewritten[g]) {
+                rebuilt.insert(rebuilt.end(), oldAt(unchanged), oldAt(g));
                 rebuilt.insert(rebuilt.end(), rewrites.data[g].begin(), rewrites.data[g].end());
-            } else {
-                auto start = old.begin() + int64_t(LocaOffset(g) - LocaOffset(rewrites.first));
-                rebuilt.insert(rebuilt.end(), start, start + int64_t(LocaOffset(g + 1) - LocaOffset(g)));
+                unchanged = g + 1;
             }
         }
-        rebuilt.insert(rebuilt.end(), old.begin() + int64_t(LocaOffset(n) - LocaOffset(rewrites.first)),
-                       old.end());
+        rebuilt.insert(rebuilt.end(), oldAt(unchanged), old.end());
         image.Seek(int64_t(from), CByteFile::begin);
         image.Write(rebuilt.data(), rebuilt.size());
         image.SetLength(from + rebuilt.size());
@@ -438,11 +438,15 @@ void CKalmioDoc::RecalcFontMetrics(CByteFile &image)
     int32_t xMin = 0x7FFF, yMin = 0x7FFF, xMax = -0x8000, yMax = -0x8000;
     int32_t maxAdvance = 0, maxAdvanceHeight = 0;
     bool anyOutline = false;
+    auto bearing = [](const auto &metrics, const auto &trailing, size_t g) {
+        const int16_t *b = SideBearingOf(metrics, trailing, uint16_t(g));
+        return b ? int32_t(*b) : 0;
+    };
     for (size_t g = 0; g < m_maxp_tbl.numGlyphs; ++g) {
         // The largest advances are those of every glyph, outline or not.
-        maxAdvance = std::max<int32_t>(maxAdvance, GetAdvanceWidth(uint16_t(g)));
+        maxAdvance = std::max<int32_t>(maxAdvance, AdvanceOf(m_aLongHorMetric, uint16_t(g)));
         if (vertical)
-            maxAdvanceHeight = std::max<int32_t>(maxAdvanceHeight, GetAdvanceHeight(uint16_t(g)));
+            maxAdvanceHeight = std::max<int32_t>(maxAdvanceHeight, AdvanceOf(m_aLongVerMetric, uint16_t(g)));
         if (g == 0)
             continue;   // .notdef does not count for the outline summaries
         const uint64_t start = LocaOffset(g), end = LocaOffset(g + 1);
@@ -466,12 +470,14 @@ void CKalmioDoc::RecalcFontMetrics(CByteFile &image)
         maxPoints = std::max(maxPoints, int32_t(uint16_t(s16(tail))) + 1);
         maxContours = std::max<int32_t>(maxContours, contours);
         maxInstructions = std::max<int32_t>(maxInstructions, uint16_t(s16(tail + 2)));
-        const int32_t aw = GetAdvanceWidth(uint16_t(g)), lsb = GetLeftSideBearing(uint16_t(g));
+        const int32_t aw = AdvanceOf(m_aLongHorMetric, uint16_t(g));
+        const int32_t lsb = bearing(m_aLongHorMetric, m_aLeftSideBearing, g);
         minLsb = std::min(minLsb, lsb);
         minRsb = std::min(minRsb, aw - lsb - (gxMax - gxMin));
         maxXExtent = std::max(maxXExtent, lsb + (gxMax - gxMin));
         if (vertical) {
-            const int32_t ah = GetAdvanceHeight(uint16_t(g)), tsb = GetTopSideBearing(uint16_t(g));
+            const int32_t ah = AdvanceOf(m_aLongVerMetric, uint16_t(g));
+            const int32_t tsb = bearing(m_aLongVerMetric, m_aTopSideBearing, g);
             minTsb = std::min(minTsb, tsb);
             minBsb = std::min(minBsb, ah - tsb - (gyMax - gyMin));
             maxYExtent = std::max(maxYExtent, tsb + (gyMax - gyMin));

@@ -551,7 +551,13 @@ private:
     const VERT_PAIR *FindVertPair(uint16_t glyph) const;
 
     // Glyph decoding (KalmioDocGlyph.cpp).
-    int64_t LocaOffset(size_t entry) const;
+    // Inline: the writer's passes ask for every glyph's offset.
+    int64_t LocaOffset(size_t entry) const
+    {
+        if (entry >= m_aLoca.size() || (m_head_tbl.indexToLocFormat != 0 && m_head_tbl.indexToLocFormat != 1))
+            return 0;
+        return m_head_tbl.indexToLocFormat == 0 ? int64_t(m_aLoca[entry]) * 2 : int64_t(m_aLoca[entry]);
+    }
     bool LoadGlyphBytes(CByteFile &file, int64_t offset, int64_t end, std::vector<uint8_t> &bytes) const;
     bool ReadGlyphData(CGlyphEditState &record, uint16_t glyph, CByteFile &file, int64_t offset, int64_t end);
     bool ReadSimpleGlyph(CGlyphEditState &record, CByteFile &file, int64_t offset, int64_t end);

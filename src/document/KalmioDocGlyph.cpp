@@ -142,17 +142,6 @@ GLYPH_HEADER ReadGlyphHeader(CGlyphBytes &in)
 
 // ---- Where a glyph lies ---------------------------------------------------------------
 
-int64_t CKalmioDoc::LocaOffset(size_t entry) const
-{
-    if (entry >= m_aLoca.size())
-        return 0;
-    if (m_head_tbl.indexToLocFormat == 0)
-        return int64_t(m_aLoca[entry]) * 2;
-    if (m_head_tbl.indexToLocFormat == 1)
-        return m_aLoca[entry];
-    return 0;
-}
-
 int64_t CKalmioDoc::GetGlyphOffset(uint16_t code, int codeKind, bool vertical) const
 {
     uint16_t glyph = GetGlyphIndex(code, codeKind, vertical);
@@ -470,27 +459,10 @@ int16_t CKalmioDoc::GetLsb(uint16_t code, int codeKind, bool vertical) const
 
 namespace {
 
-uint16_t AdvanceOf(const std::vector<LONG_METRIC> &metrics, uint16_t glyph)
-{
-    if (metrics.empty())
-        return 0;
-    return metrics[std::min<size_t>(glyph, metrics.size() - 1)].advance;
-}
-
 void SetAdvanceOf(std::vector<LONG_METRIC> &metrics, uint16_t glyph, uint16_t advance)
 {
     if (!metrics.empty())
         metrics[std::min<size_t>(glyph, metrics.size() - 1)].advance = advance;
-}
-
-// The side bearing entry of a glyph, nullptr past both arrays.
-template <class Metrics, class Trailing>
-auto SideBearingOf(Metrics &metrics, Trailing &trailing, uint16_t glyph) -> decltype(trailing.data())
-{
-    if (glyph < metrics.size())
-        return &metrics[glyph].sideBearing;
-    size_t k = glyph - metrics.size();
-    return k < trailing.size() ? &trailing[k] : nullptr;
 }
 
 }  // namespace
