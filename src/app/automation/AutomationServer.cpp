@@ -122,6 +122,12 @@ public:
 
     void PumpWaitingMessages() override { CMainFrame::PumpWaitingMessages(); }
 
+    bool CanAskUser() const override
+    {
+        const QString platform = QGuiApplication::platformName();
+        return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
+    }
+
 private:
     CKalmioApp &m_app;
 };

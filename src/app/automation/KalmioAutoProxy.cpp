@@ -1,5 +1,6 @@
 #include "app/automation/KalmioAutoProxy.h"
 
+#include "document/KalmioDoc.h"
 #include "document/automation/AutomationError.h"
 #include "platform/DebugLog.h"
 #include "platform/EudcLinks.h"
@@ -115,7 +116,19 @@ std::weak_ptr<CKalmioDoc> CKalmioAutoProxy::OpenFile(const std::string &path, co
     return OpenedDocument();
 }
 
-void CKalmioAutoProxy::Quit() { m_site.PostQuit(); }
+void CKalmioAutoProxy::Quit()
+{
+    // Quitting asks whether to save a changed font. Where nobody can see the question it
+    // would wait for ever, so the client is told to save or close the font first; a
+    // hidden window comes back to ask it.
+    if (const std::shared_ptr<CKalmioDoc> doc = m_site.FontDocument().lock(); doc && doc->m_bSavable && doc->IsModified()) {
+        if (!m_site.CanAskUser())
+            RaiseAutomationError(DocumentAlreadyOpen);
+        if (m_site.HasMainWindow() && !m_site.IsMainWindowVisible())
+            m_site.ShowMainWindow(true);
+    }
+    m_site.PostQuit();
+}
 
 void CKalmioAutoProxy::CheckEudcFace(const std::string &face) const
 {

@@ -55,6 +55,9 @@ public:
 
     // Asks the main window to close, as its exit command does, once the caller returned.
     virtual void PostQuit() = 0;
+    // A user can see and answer the program's questions: its windows are on a screen
+    // (not the offscreen platform of a program started for scripts).
+    virtual bool CanAskUser() const = 0;
     virtual void PumpWaitingMessages() = 0;
 };
 

@@ -88,6 +88,8 @@ struct FakeAppSite : IAutomationAppSite {
     std::vector<std::string> ShiftJisFaces() const override { return {"IPAGothic", "IPAPGothic"}; }
     std::vector<std::string> TrueTypeFaces() const override { return {"IPAGothic", "Unlisted Face"}; }
     void PostQuit() override { calls.push_back("quit"); }
+    bool canAsk = true;
+    bool CanAskUser() const override { return canAsk; }
     void PumpWaitingMessages() override { calls.push_back("pump"); }
 };
 
@@ -117,6 +119,33 @@ TEST(ApplicationAutomation, NamesVersionAndTheDefaultValue)
     EXPECT_EQ(s.Run("App.Quit 1"), error::WrongArgumentCount);
     EXPECT_EQ(s.Run("App.Quit\nApp.PeekAndPumpMessage"), 0);
     EXPECT_EQ(site.calls, (std::vector<std::string>{"quit", "pump"}));
+}
+
+TEST(ApplicationAutomation, QuitWithUnsavedChangesNeedsSomeoneToAsk)
+{
+    FakeAppSite site;
+    ScriptedApp s(site);
+    site.document.emplace();
+    site.document->doc.m_bSavable = true;
+    site.document->doc.SetModifiedFlag();
+
+    // Nobody would see the save question: refused, the font stays open and unsaved.
+    site.canAsk = false;
+    EXPECT_EQ(s.Run("App.Quit"), automation_error::DocumentAlreadyOpen);
+    EXPECT_TRUE(site.calls.empty());
+
+    // A hidden window comes back to ask it.
+    site.canAsk = true;
+    site.visible = false;
+    EXPECT_EQ(s.Run("App.Quit"), 0);
+    EXPECT_TRUE(site.visible);
+    EXPECT_EQ(site.calls, std::vector<std::string>{"quit"});
+
+    // Nothing to ask: the quit goes ahead anywhere.
+    site.canAsk = false;
+    site.document->doc.SetModifiedFlag(false);
+    EXPECT_EQ(s.Run("App.Quit"), 0);
+    EXPECT_EQ(site.calls.size(), 2u);
 }
 
 TEST(ApplicationAutomation, WindowEdgesAreTruncatedTowardsZero)

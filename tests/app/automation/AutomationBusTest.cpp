@@ -5,7 +5,9 @@
 
 #include "app/CommandIds.h"
 #include "app/automation/AutomationBus.h"
+#include "document/KalmioDoc.h"
 
+#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
@@ -173,4 +175,38 @@ TEST(AutomationBus, ACallDuringAModalDialogIsBusy)
     });
     dialog.exec();
     ExpectError(reply, "org.kalmio.Kalmio.Error.Busy");
+}
+
+TEST(AutomationBus, ACallWhileAnotherRunsIsBusy)
+{
+    CRunningApp r;
+    BusClient client;
+    // NewFile names the window while it runs; a second call made then finds the first
+    // still running.
+    QDBusMessage nested;
+    QObject::connect(r.app.MainFrame(), &QWidget::windowTitleChanged, r.app.MainFrame(), [&] {
+        if (nested.type() == QDBusMessage::InvalidMessage)
+            nested = client.App(QStringLiteral("PeekAndPumpMessage"));
+    });
+    const QDBusMessage reply = client.App(QStringLiteral("NewFile"), {QVariant::fromValue<short>(0), false});
+    EXPECT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+    ExpectError(nested, "org.kalmio.Kalmio.Error.Busy");
+}
+
+TEST(AutomationBus, QuitWithUnsavedChangesWhereNobodyCanAnswerIsRefused)
+{
+    CRunningApp r;
+    BusClient client;
+    const QString document = client.App(QStringLiteral("NewFile"), {QVariant::fromValue<short>(0), false})
+                                 .arguments().value(0).value<QDBusObjectPath>().path();
+    ASSERT_EQ(client.Call(document, BusClient::kDocument, QStringLiteral("AddPoint"),
+                          {QVariant::fromValue<short>(100), QVariant::fromValue<short>(100), QVariant::fromValue<short>(3)})
+                  .type(),
+              QDBusMessage::ReplyMessage);
+    ASSERT_TRUE(r.app.FontDocument()->IsModified());
+    // The test's windows are offscreen: the save question would wait for ever.
+    ExpectError(client.App(QStringLiteral("Quit")), "org.kalmio.Kalmio.Error.E1000");
+    QCoreApplication::processEvents();
+    ASSERT_NE(r.app.FontDocument(), nullptr);
+    EXPECT_TRUE(r.app.FontDocument()->IsModified());
 }
