@@ -3,7 +3,12 @@
 // member of a collection on all three sides. Prints the best of several runs of each, in
 // milliseconds, and Kalmio's time over FreeType's.
 //
-//   build/bench/font_reader_bench [font.ttf]
+// The records are read twice a round: into memory that the previous round's records gave
+// back (as when an editor closes one font and opens another), and into fresh memory from
+// the kernel, whose page faults a process pays on its first font. Their release is timed
+// apart: it belongs to closing the font, not to reading it.
+//
+//   build/bench/font_reader_bench [font.ttf|font.ttc]
 #include "document/ByteFile.h"
 #include "document/KalmioDoc.h"
 #include "support/ReadTables.h"
@@ -13,45 +18,69 @@
 #include FT_FREETYPE_H
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <functional>
+#include <malloc.h>
 #include <memory>
 #include <string>
+#include <time.h>
 #include <vector>
 
 namespace {
 
+// The processor time that job takes, user and system: on a machine shared with other
+// work, the time they take the processor away does not count.
 double TimeMs(const std::function<void()> &job)
 {
-    auto start = std::chrono::steady_clock::now();
+    auto now = [] {
+        timespec t;
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+    };
+    double start = now();
     job();
-    std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
-    return took.count();
+    return now() - start;
 }
 
 // The table model of every font of the file, then every glyph into a record of its own
-// (all kept to the end) or, with keep false, into one record in turn: the decoding alone.
-size_t ReadWithKalmio(const std::string &path, bool keep)
-{
+// (all kept until the read is released) or, with keep false, into one record in turn: the
+// decoding alone.
+struct KalmioRead {
+    KalmioRead(const std::string &path, bool keep) : file(path, CDiskFile::modeRead)
+    {
+        for (int member = 0, count = 1; member < count; ++member) {
+            auto &doc = *fonts.emplace_back(std::make_unique<CKalmioDoc>(host));
+            ReadTables(doc, file, member);
+            count = FontCount(doc);
+            auto &records = kept.emplace_back(keep ? doc.m_maxp_tbl.numGlyphs : 1);
+            for (size_t g = 0; g < doc.m_maxp_tbl.numGlyphs; ++g) {
+                CGlyphEditState &record = records[keep ? g : 0];
+                doc.ReadGlyphByIndex(record, uint16_t(g), file);
+                points += record.m_charData.m_aPoints.size();
+            }
+        }
+    }
+
     CRecordingHost host;
-    CDiskFile file(path, CDiskFile::modeRead);
+    CDiskFile file;
     std::vector<std::unique_ptr<CKalmioDoc>> fonts;
     std::vector<std::vector<CGlyphEditState>> kept;
     size_t points = 0;
-    for (int member = 0, count = 1; member < count; ++member) {
-        auto &doc = *fonts.emplace_back(std::make_unique<CKalmioDoc>(host));
-        ReadTables(doc, file, member);
-        count = FontCount(doc);
-        auto &records = kept.emplace_back(keep ? doc.m_maxp_tbl.numGlyphs : 1);
-        for (size_t g = 0; g < doc.m_maxp_tbl.numGlyphs; ++g) {
-            CGlyphEditState &record = records[keep ? g : 0];
-            doc.ReadGlyphByIndex(record, uint16_t(g), file);
-            points += record.m_charData.m_aPoints.size();
-        }
+};
+
+// The best read and release times so far of one way of reading.
+struct KalmioFigures {
+    double read = 1e300, release = 1e300;
+    size_t points = 0;
+
+    void Run(const std::string &path, bool keep)
+    {
+        std::unique_ptr<KalmioRead> fonts;
+        read = std::min(read, TimeMs([&] { fonts = std::make_unique<KalmioRead>(path, keep); }));
+        points = fonts->points;
+        release = std::min(release, TimeMs([&] { fonts.reset(); }));
     }
-    return points;
-}
+};
 
 size_t ReadWithFreeType(FT_Library library, const std::string &path)
 {
@@ -103,23 +132,34 @@ int main(int argc, char **argv)
     FT_Library library;
     FT_Init_FreeType(&library);
 
+    // Freed memory stays with the process until it is handed back on purpose, so that
+    // whether a round's records land in fresh pages does not depend on what glibc happens
+    // to find at the top of its heap. Blocks up to 32 MiB come from the heap, as they do
+    // in a process once glibc's own threshold has grown (which the first setting stops).
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
     // Runs alternate, so that a busy machine slows all of them alike; the best counts.
-    size_t kalmioPoints = 0, decodedPoints = 0, freetypePoints = 0;
-    double kalmio = 1e300, decoded = 1e300, freetype = 1e300;
+    KalmioFigures kept, fresh, decoded;
+    size_t freetypePoints = 0;
+    double freetype = 1e300;
     for (int run = 0; run < runs; ++run) {
-        kalmio = std::min(kalmio, TimeMs([&] { kalmioPoints = ReadWithKalmio(path, true); }));
-        decoded = std::min(decoded, TimeMs([&] { decodedPoints = ReadWithKalmio(path, false); }));
+        kept.Run(path, true);
+        malloc_trim(0);
+        fresh.Run(path, true);
+        decoded.Run(path, false);
         freetype = std::min(freetype, TimeMs([&] { freetypePoints = ReadWithFreeType(library, path); }));
     }
     double fonttools = FontToolsMs(path, 3);
     FT_Done_FreeType(library);
 
     std::printf("%s\n", path.c_str());
-    std::printf("  Kalmio     tables + every glyph into records of its own   %8.2f ms  (%zu points kept)\n", kalmio, kalmioPoints);
-    std::printf("  Kalmio     tables + every glyph into one record           %8.2f ms  (%zu points kept)\n", decoded, decodedPoints);
+    std::printf("  Kalmio     tables + every glyph into records of its own   %8.2f ms  (%zu points kept; release %.2f ms)\n",
+                kept.read, kept.points, kept.release);
+    std::printf("  Kalmio     the same into fresh memory                     %8.2f ms\n", fresh.read);
+    std::printf("  Kalmio     tables + every glyph into one record           %8.2f ms  (%zu points)\n", decoded.read, decoded.points);
     std::printf("  FreeType   every glyph, FT_LOAD_NO_SCALE                  %8.2f ms  (%zu points)\n", freetype, freetypePoints);
     std::printf("  fontTools  every glyph decompiled                         %8.2f ms\n", fonttools);
-    std::printf("  ratio over FreeType: records kept %.2f, decoding alone %.2f (best of %d runs each)\n",
-                kalmio / freetype, decoded / freetype, runs);
+    std::printf("  ratio over FreeType: records kept %.2f (fresh memory %.2f), decoding alone %.2f (best of %d runs each)\n",
+                kept.read / freetype, fresh.read / freetype, decoded.read / freetype, runs);
     return 0;
 }

@@ -186,9 +186,6 @@ public:
                    CByteFile &file, int64_t offset);
     // The same for a glyph index (one that no character may reach).
     bool ReadGlyphByIndex(CGlyphEditState &record, uint16_t glyph, CByteFile &file);
-    // Appends a component's points (nothing for a composite component); false when it is
-    // malformed.
-    bool ReadComponentGlyph(CGlyphEditState &record, CByteFile &file, uint16_t glyphIndex);
     // Moves the outline so that xMin falls on the character's lsb; returns the lsb.
     int16_t AlignGlyphToLsb(CGlyphEditState &record, int16_t xMin, uint16_t code, int codeKind,
                             bool vertical) const;
@@ -560,15 +557,14 @@ private:
     }
     bool LoadGlyphBytes(CByteFile &file, int64_t offset, int64_t end, std::vector<uint8_t> &bytes) const;
     bool ReadGlyphData(CGlyphEditState &record, uint16_t glyph, CByteFile &file, int64_t offset, int64_t end);
-    bool ReadSimpleGlyph(CGlyphEditState &record, CByteFile &file, int64_t offset, int64_t end);
-    // Decodes the simple glyph in m_aGlyphData and appends its kept contours.
-    bool ReadSimpleGlyphData(CGlyphEditState &record);
-    // Appends every point of a simple glyph, each contour rotated to start on-curve,
-    // flags holding the on-curve bit only.
-    bool DecodeSimpleGlyph(const uint8_t *data, size_t size, std::vector<COutlinePoint> &out);
-    // Drops the short contours among the points from first on and marks contour ends.
-    void SetSimpleGlyphData(CGlyphEditState &record, size_t first) const;
-    bool SetCompositeGlyphData(CGlyphEditState &record, CByteFile &file);
+    // Appends a simple glyph's kept contours to the scratch points: each starts on-curve,
+    // flags hold the on-curve bit and the contour's ends; contours of one or two points
+    // are dropped.
+    bool DecodeSimpleGlyph(const uint8_t *data, size_t size);
+    // Appends a component's points (nothing for a composite component); false when it is
+    // malformed.
+    bool ReadComponentGlyph(CByteFile &file, uint16_t glyphIndex);
+    bool SetCompositeGlyphData(CByteFile &file);
     bool ReportMalformedGlyph(CGlyphEditState &record);
     static void MoveToLsb(CGlyphEditState &record, int16_t xMin, int16_t lsb);
 
@@ -633,4 +629,7 @@ private:
     std::vector<uint8_t> m_aGlyphData;              // its bytes, then two zero bytes
     std::vector<uint16_t> m_aEndPtsOfContours;
     std::vector<uint8_t> m_aGlyphFlags;             // as in the file
+    std::vector<uint8_t> m_aCompositeData;          // a composite's bytes while its components are read
+    std::vector<COutlinePoint> m_aGlyphPoints;      // its points: the first m_nGlyphPoints
+    size_t m_nGlyphPoints = 0;
 };

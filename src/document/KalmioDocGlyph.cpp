@@ -78,6 +78,17 @@ inline int32_t CoordinateDelta(const uint8_t *&p, const CoordinateForm &form)
     return form.isLong ? longDelta : byteDelta;
 }
 
+// Room for n more points at the end of the used part of room, which grows (and is
+// zeroed) only when a glyph needs more than any before it.
+COutlinePoint *ExtendPoints(std::vector<COutlinePoint> &room, size_t &used, size_t n)
+{
+    if (room.size() < used + n)
+        room.resize(std::max(used + n, 2 * room.size()));
+    COutlinePoint *at = room.data() + used;
+    used += n;
+    return at;
+}
+
 int16_t Saturate16(int32_t value)
 {
     return int16_t(std::clamp<int32_t>(value, std::numeric_limits<int16_t>::min(),
@@ -160,17 +171,18 @@ int64_t CKalmioDoc::GetNextGlyphOffset(uint16_t code, int codeKind, bool vertica
 
 bool CKalmioDoc::LoadGlyphBytes(CByteFile &file, int64_t offset, int64_t end, std::vector<uint8_t> &bytes) const
 {
-    bytes.assign(kGlyphDataPadding, 0);
     const TABLE_RECORD *glyf = m_table_dir.Find(TBL_GLYF);
-    if (!glyf)
-        return false;
     // The glyph's data is held to its loca range and to the glyf table.
-    end = std::min<int64_t>(end, glyf->length);
-    if (offset < 0 || offset > end)
+    if (glyf)
+        end = std::min<int64_t>(end, glyf->length);
+    if (!glyf || offset < 0 || offset > end) {
+        bytes.assign(kGlyphDataPadding, 0);
         return false;
+    }
     size_t size = size_t(end - offset);
+    // Resized without a first pass of zeros over the bytes that the read fills.
     bytes.resize(size + kGlyphDataPadding);
-    std::fill(bytes.begin() + size, bytes.end(), 0);
+    std::fill(bytes.begin() + ptrdiff_t(size), bytes.end(), 0);
     file.Seek(int64_t(glyf->offset) + offset, CByteFile::begin);
     return file.Read(bytes.data(), size) == size;
 }
@@ -202,8 +214,8 @@ bool CKalmioDoc::ReadGlyphByIndex(CGlyphEditState &record, uint16_t glyph, CByte
 bool CKalmioDoc::ReadGlyphData(CGlyphEditState &record, uint16_t glyph, CByteFile &file,
                                int64_t offset, int64_t end)
 {
-    std::vector<COutlinePoint> &points = record.m_charData.m_aPoints;
-    points.clear();
+    record.m_charData.m_aPoints.clear();
+    m_nGlyphPoints = 0;
     m_glyph_header = GLYPH_HEADER{};
     if (!LoadGlyphBytes(file, offset, end, m_aGlyphData))
         return ReportMalformedGlyph(record);
@@ -216,10 +228,13 @@ bool CKalmioDoc::ReadGlyphData(CGlyphEditState &record, uint16_t glyph, CByteFil
     if (m_glyph_header.numberOfContours == 0)
         return true;
     bool ok = m_glyph_header.numberOfContours < 0
-                  ? SetCompositeGlyphData(record, file)
-                  : ReadSimpleGlyphData(record);
+                  ? SetCompositeGlyphData(file)
+                  : DecodeSimpleGlyph(m_aGlyphData.data(), GlyphSize(m_aGlyphData));
     if (!ok)
         return ReportMalformedGlyph(record);
+    // The points are decoded in the scratch room and copied once: the record gets exactly
+    // the room it needs, in one allocation, however many components it has.
+    record.m_charData.m_aPoints.assign(m_aGlyphPoints.begin(), m_aGlyphPoints.begin() + ptrdiff_t(m_nGlyphPoints));
     MoveToLsb(record, m_glyph_header.xMin, GetLeftSideBearing(glyph));
     return true;
 }
@@ -232,19 +247,7 @@ bool CKalmioDoc::ReportMalformedGlyph(CGlyphEditState &record)
     return false;
 }
 
-bool CKalmioDoc::ReadSimpleGlyphData(CGlyphEditState &record)
-{
-    std::vector<COutlinePoint> &points = record.m_charData.m_aPoints;
-    size_t first = points.size();
-    if (!DecodeSimpleGlyph(m_aGlyphData.data(), GlyphSize(m_aGlyphData), points)) {
-        points.resize(first);
-        return false;
-    }
-    SetSimpleGlyphData(record, first);
-    return true;
-}
-
-bool CKalmioDoc::DecodeSimpleGlyph(const uint8_t *data, size_t size, std::vector<COutlinePoint> &out)
+bool CKalmioDoc::DecodeSimpleGlyph(const uint8_t *data, size_t size)
 {
     CGlyphBytes in(data, size);
     int contours = ReadGlyphHeader(in).numberOfContours;
@@ -287,11 +290,9 @@ bool CKalmioDoc::DecodeSimpleGlyph(const uint8_t *data, size_t size, std::vector
     }
     if (size_t(end - p) < xBytes + yBytes)
         return false;
-    size_t first = out.size();
-    // Appended one by one into reserved room: a resize would write every point twice. The
-    // room grows as a resize would, so a composite's components append in linear time.
-    if (out.capacity() < first + count)
-        out.reserve(std::max(first + count, 2 * out.capacity()));
+    // On failure nothing stays appended.
+    size_t first = m_nGlyphPoints;
+    COutlinePoint *points = ExtendPoints(m_aGlyphPoints, m_nGlyphPoints, count);
     const uint8_t *px = p, *py = p + xBytes;
     int32_t x = 0, y = 0;
     for (size_t i = 0; i < count; ++i) {
@@ -300,55 +301,46 @@ bool CKalmioDoc::DecodeSimpleGlyph(const uint8_t *data, size_t size, std::vector
         y += CoordinateDelta(py, kFlagForms.y[flag]);
         // Deltas are summed in 32 bits (as FreeType does); a point beyond the 16-bit range
         // is damage, never wrapped into another place.
-        if (x != int16_t(x) || y != int16_t(y))
+        if (x != int16_t(x) || y != int16_t(y)) {
+            m_nGlyphPoints = first;
             return false;
-        out.push_back(COutlinePoint{int16_t(x), int16_t(y), uint16_t(flag & ON_CURVE_POINT)});
-    }
-    COutlinePoint *points = out.data() + first;
-
-    // Each contour starts on its first on-curve point; the points before it move, in
-    // order, to the end. A contour without one stays as it is.
-    size_t start = 0;
-    for (uint16_t endPt : m_aEndPtsOfContours) {
-        COutlinePoint *first = points + start, *last = points + endPt + 1;
-        if (!first->IsOnCurve()) {
-            COutlinePoint *on = std::find_if(first, last, [](const COutlinePoint &pt) { return pt.IsOnCurve(); });
-            if (on != last)
-                std::rotate(first, on, last);
         }
-        start = size_t(endPt) + 1;
+        points[i] = COutlinePoint{int16_t(x), int16_t(y), uint16_t(flag & ON_CURVE_POINT)};
     }
-    return true;
-}
 
-void CKalmioDoc::SetSimpleGlyphData(CGlyphEditState &record, size_t first) const
-{
-    std::vector<COutlinePoint> &points = record.m_charData.m_aPoints;
-    size_t kept = first, start = 0;
+    // A contour of one or two points encloses nothing: it is dropped, and the contours
+    // after it move up. Each kept contour starts on its first on-curve point; the points
+    // before it move, in order, to the end. A contour without one stays as it is.
+    size_t start = 0, kept = 0;
     for (uint16_t endPt : m_aEndPtsOfContours) {
         size_t last = endPt;
-        // A contour of one or two points encloses nothing: it is dropped.
         if (last - start >= 2) {
-            if (kept != first + start)  // only after a dropped contour do points move
-                std::copy(points.begin() + first + start, points.begin() + first + last + 1, points.begin() + kept);
+            COutlinePoint *from = points + start, *to = points + last + 1;
+            if (!from->IsOnCurve()) {
+                COutlinePoint *on = std::find_if(from, to, [](const COutlinePoint &pt) { return pt.IsOnCurve(); });
+                if (on != to)
+                    std::rotate(from, on, to);
+            }
+            if (kept != start)
+                std::copy(from, to, points + kept);
             points[kept].flags = PT_FIRST | PT_ONCURVE;
             kept += last - start + 1;
             points[kept - 1].flags |= PT_LAST;
         }
         start = last + 1;
     }
-    points.resize(kept);
+    m_nGlyphPoints = first + kept;
+    return true;
 }
 
-bool CKalmioDoc::SetCompositeGlyphData(CGlyphEditState &record, CByteFile &file)
+bool CKalmioDoc::SetCompositeGlyphData(CByteFile &file)
 {
     const GLYPH_HEADER composite = m_glyph_header;
-    // The components are read into the scratch buffers, so the composite keeps its own.
-    std::vector<uint8_t> bytes;
+    // The components are read into the scratch bytes, so the composite keeps its own.
+    std::vector<uint8_t> &bytes = m_aCompositeData;
     bytes.swap(m_aGlyphData);
     CGlyphBytes in(bytes.data(), GlyphSize(bytes));
     in.Skip(10);
-    std::vector<COutlinePoint> &points = record.m_charData.m_aPoints;
     uint16_t flags;
     bool ok = true;
     do {
@@ -378,15 +370,15 @@ bool CKalmioDoc::SetCompositeGlyphData(CGlyphEditState &record, CByteFile &file)
             ok = false;
             break;
         }
-        size_t before = points.size();
-        if (!ReadComponentGlyph(record, file, glyphIndex)) {
+        size_t before = m_nGlyphPoints;
+        if (!ReadComponentGlyph(file, glyphIndex)) {
             ok = false;
             break;
         }
         bool twoByTwo = !(flags & (WE_HAVE_A_SCALE | WE_HAVE_AN_X_AND_Y_SCALE)) && (flags & WE_HAVE_A_TWO_BY_TWO);
         bool scaled = flags & (WE_HAVE_A_SCALE | WE_HAVE_AN_X_AND_Y_SCALE | WE_HAVE_A_TWO_BY_TWO);
-        for (size_t i = before; i < points.size(); ++i) {
-            COutlinePoint &p = points[i];
+        for (size_t i = before; i < m_nGlyphPoints; ++i) {
+            COutlinePoint &p = m_aGlyphPoints[i];
             int32_t x = p.x, y = p.y;
             if (twoByTwo) {
                 x = MulF2Dot14(p.x, xscale) + MulF2Dot14(p.y, scale10);
@@ -406,7 +398,7 @@ bool CKalmioDoc::SetCompositeGlyphData(CGlyphEditState &record, CByteFile &file)
     return ok;
 }
 
-bool CKalmioDoc::ReadComponentGlyph(CGlyphEditState &record, CByteFile &file, uint16_t glyphIndex)
+bool CKalmioDoc::ReadComponentGlyph(CByteFile &file, uint16_t glyphIndex)
 {
     if (!m_bTrueType)
         return true;
@@ -414,12 +406,7 @@ bool CKalmioDoc::ReadComponentGlyph(CGlyphEditState &record, CByteFile &file, ui
         m_host.ShowMessage("'head'テーブルの'indexToLocFormat'が不適当です");
         return true;
     }
-    return ReadSimpleGlyph(record, file, LocaOffset(glyphIndex), LocaOffset(size_t(glyphIndex) + 1));
-}
-
-bool CKalmioDoc::ReadSimpleGlyph(CGlyphEditState &record, CByteFile &file, int64_t offset, int64_t end)
-{
-    if (!LoadGlyphBytes(file, offset, end, m_aGlyphData))
+    if (!LoadGlyphBytes(file, LocaOffset(glyphIndex), LocaOffset(size_t(glyphIndex) + 1), m_aGlyphData))
         return false;
     if (GlyphSize(m_aGlyphData) == 0)
         return true;
@@ -430,7 +417,7 @@ bool CKalmioDoc::ReadSimpleGlyph(CGlyphEditState &record, CByteFile &file, int64
     // A component that is itself composite, or empty, adds nothing.
     if (header.numberOfContours <= 0)
         return true;
-    return ReadSimpleGlyphData(record);
+    return DecodeSimpleGlyph(m_aGlyphData.data(), GlyphSize(m_aGlyphData));
 }
 
 int16_t CKalmioDoc::AlignGlyphToLsb(CGlyphEditState &record, int16_t xMin, uint16_t code, int codeKind,

@@ -121,6 +121,33 @@ TEST(GlyphReader, CompositesFlattenOneLevelWithTheirTransforms)
     EXPECT_TRUE(font.host.messages.empty());
 }
 
+TEST(GlyphReader, ComponentsStayInPlaceAfterADroppedContourAndAFailureLeavesNothing)
+{
+    CBytes decreasing;
+    decreasing.S16(2).S16(0).S16(0).S16(9).S16(9).U16(3).U16(2).U16(0);
+    GlyphFont font({SquareGlyph(),
+                    SimpleGlyph({{{0, 0}, {0, 7}, {5, 7}}}),
+                    SimpleGlyph({{{5, 5}, {6, 6}}, {{0, 0}, {0, 9}, {9, 9}}}),   // a two-point contour first
+                    CompositeGlyph({{1, 100, 0, {}}, {2, 0, 0, {}}, {1, 0, 200, {}}}),
+                    decreasing,
+                    CompositeGlyph({{1, 0, 0, {}}, {4, 0, 0, {}}})});
+    using P = COutlinePoint;
+    const std::vector<P> three = {{100, 0, kFirst}, {100, 7, PT_ONCURVE}, {105, 7, PT_LAST | PT_ONCURVE},
+                                  {0, 0, kFirst}, {0, 9, PT_ONCURVE}, {9, 9, PT_LAST | PT_ONCURVE},
+                                  {0, 200, kFirst}, {0, 207, PT_ONCURVE}, {5, 207, PT_LAST | PT_ONCURVE}};
+    CGlyphEditState record;
+    EXPECT_TRUE(font.doc.ReadGlyph(record, 0x43, CODE_UNICODE, false, font.file, 0));
+    EXPECT_EQ(record.m_charData.m_aPoints, three);
+    // The second component is damaged: nothing of the first one stays.
+    EXPECT_FALSE(font.doc.ReadGlyph(record, 0x45, CODE_UNICODE, false, font.file, 0));
+    EXPECT_TRUE(record.m_charData.m_aPoints.empty());
+    EXPECT_EQ(font.host.messages.size(), 1u);
+    // A record that held a larger outline gets exactly the new one.
+    record.m_charData.m_aPoints.assign(20, P{1, 1, 0});
+    EXPECT_TRUE(font.doc.ReadGlyph(record, 0x43, CODE_UNICODE, false, font.file, 0));
+    EXPECT_EQ(record.m_charData.m_aPoints, three);
+}
+
 TEST(GlyphReader, FlagRepeatsStopAtTheLastPoint)
 {
     // Three on-curve points, all of one flag with a repeat count of 200.
