@@ -63,7 +63,7 @@ inline Interpreter::Arguments::Arguments(size_t count)
     }
 }
 
-inline Interpreter::Arguments::~Arguments()
+[[gnu::always_inline]] inline Interpreter::Arguments::~Arguments()
 {
     for (auto& array : pinned)
         --array->locks;
@@ -87,7 +87,7 @@ inline void Interpreter::tick(int line)
         host_.keepAlive();
 }
 
-inline bool Interpreter::isConstant(const Expr& name) const
+[[gnu::always_inline]] inline bool Interpreter::isConstant(const Expr& name) const
 {
     switch (name.binding.kind) {
     case NameBinding::Kind::Local: return frame_->procedure->constant[name.binding.index];
@@ -475,7 +475,9 @@ Interpreter::Flow Interpreter::exec(const Stmt& stmt)
         const auto& s = static_cast<const AssignStmt&>(stmt);
         if (appendsToItself(s) && appendInPlace(s))
             return Flow::Normal;
-        Variant value = eval(*s.value);
+        Variant value;
+        if (const Expr& e = *s.value; !e.integerCode || !runInteger(*e.integerCode, value))
+            value = eval(e);
         if (s.isSet) {
             if (!value.isObject())
                 raiseError(error::ObjectRequired);

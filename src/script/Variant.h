@@ -150,11 +150,16 @@ private:
 };
 
 // Stores `value` in `target` with VBScript's assignment semantics (arrays are copied).
-inline void store(Variant& target, Variant value)
+inline void store(Variant& target, Variant&& value)
 {
     if (value.isArray())
         value.detach();
     target = std::move(value);
+}
+
+inline void store(Variant& target, const Variant& value)
+{
+    store(target, Variant(value));
 }
 
 // Runs a host object's member. A member that fails in its own way (a C++ exception other
