@@ -169,6 +169,12 @@ bool CKalmioApp::InitInstance(const QStringList &arguments)
     m_pInstanceBus = new CInstanceBus(QDBusConnection::sessionBus(), {}, this);
     m_pInstanceBus->Connect();
     connect(m_pInstanceBus, &CInstanceBus::quitRequested, this, [this] {
+        // The save question of a changed font would wait for ever where nobody sees it:
+        // such an instance stays, with its font, rather than hang.
+        if (m_pFontDocument && m_pFontDocument->AsksToSaveOnClose() && !CanAskUser()) {
+            WriteLog("%s\n", "終了の要求を無視しました：変更された文字を保存するか確認できません。");
+            return;
+        }
         if (m_pMainWnd)
             m_pMainWnd->PostCommand(ID_APP_EXIT);
     });
@@ -261,6 +267,12 @@ CDocTemplate *CKalmioApp::FindTemplate(const QString &regFileTypeName) const
         if (docTemplate->GetDocString(CDocTemplate::regFileTypeName) == regFileTypeName)
             return docTemplate.get();
     return nullptr;
+}
+
+bool CKalmioApp::CanAskUser()
+{
+    const QString platform = QGuiApplication::platformName();
+    return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
 }
 
 void CKalmioApp::RegisterCommands()

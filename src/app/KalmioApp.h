@@ -75,6 +75,9 @@ public:
     const std::vector<std::unique_ptr<CDocTemplate>> &Templates() const { return m_templates; }
     CRecentFileList *RecentFiles() const { return m_pRecentFiles.get(); }
     CInstanceBus *InstanceBus() const { return m_pInstanceBus; }
+    // A user can see and answer the program's questions: its windows are on a screen, not
+    // on the offscreen platform of a program started for scripts.
+    static bool CanAskUser();
     CMainFrame *MainFrame() const { return m_pMainWnd; }
     CKalmioDoc *FontDocument() const { return m_pFontDocument.get(); }
     // One more character window on the font document's current character; false without

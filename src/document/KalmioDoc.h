@@ -370,6 +370,9 @@ public:
     // its middle when centreTransform), an undo snapshot and the window's refresh.
     void RecordOutlineChange(CGlyphEditState &record, bool centreTransform);
 
+    // Closing would ask whether to save: the font is changed and can be saved.
+    bool AsksToSaveOnClose() const { return m_bSavable && IsModified(); }
+
     // ---- Glyph filters (filter/KalmioDocFilter.cpp) -----------------------------------
     static constexpr const char *kFilterOutputRefusedMessage =
         "フィルタの出力が正しくないため、文字を変更できませんでした。";

@@ -122,11 +122,7 @@ public:
 
     void PumpWaitingMessages() override { CMainFrame::PumpWaitingMessages(); }
 
-    bool CanAskUser() const override
-    {
-        const QString platform = QGuiApplication::platformName();
-        return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
-    }
+    bool CanAskUser() const override { return CKalmioApp::CanAskUser(); }
 
 private:
     CKalmioApp &m_app;

@@ -121,7 +121,7 @@ void CKalmioAutoProxy::Quit()
     // Quitting asks whether to save a changed font. Where nobody can see the question it
     // would wait for ever, so the client is told to save or close the font first; a
     // hidden window comes back to ask it.
-    if (const std::shared_ptr<CKalmioDoc> doc = m_site.FontDocument().lock(); doc && doc->m_bSavable && doc->IsModified()) {
+    if (const std::shared_ptr<CKalmioDoc> doc = m_site.FontDocument().lock(); doc && doc->AsksToSaveOnClose()) {
         if (!m_site.CanAskUser())
             RaiseAutomationError(DocumentAlreadyOpen);
         if (m_site.HasMainWindow() && !m_site.IsMainWindowVisible())

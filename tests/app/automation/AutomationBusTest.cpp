@@ -4,6 +4,7 @@
 #include "RunningApp.h"
 
 #include "app/CommandIds.h"
+#include "app/InstanceBus.h"
 #include "app/automation/AutomationBus.h"
 #include "document/KalmioDoc.h"
 
@@ -209,4 +210,9 @@ TEST(AutomationBus, QuitWithUnsavedChangesWhereNobodyCanAnswerIsRefused)
     QCoreApplication::processEvents();
     ASSERT_NE(r.app.FontDocument(), nullptr);
     EXPECT_TRUE(r.app.FontDocument()->IsModified());
+    // Nor does another instance's quit-all end it.
+    emit r.app.InstanceBus()->quitRequested();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(r.app.MainFrame()->isVisible());
+    ASSERT_NE(r.app.FontDocument(), nullptr);
 }
