@@ -42,6 +42,9 @@ cmake --build build-fuzz -j"$jobs" --target fuzzers
 # tests/fuzz/<target>/, which every run reads as regression inputs.
 seeds=build-fuzz/seeds
 [ -f "$seeds/font_reader/seeds.txt" ] || /usr/bin/python3 tools/fuzz-seeds.py "$seeds/font_reader"
+# Only the program's own fonts can be saved: the resave target starts from its templates.
+mkdir -p "$seeds/font_resave"
+cp build-fuzz/bin/System/{Kalmio1P,KalmioSF,GAIJI1}.bin "$seeds/font_resave/"
 for target in build-fuzz/fuzz/*; do
   [ -x "$target" ] || continue
   name=$(basename "$target")

@@ -946,9 +946,15 @@ private:
             const int line = peek().line;
             ExprPtr operand = parseBinary(14);
             // A negative literal stays a literal: -32768 is an Integer, as VBScript has it.
+            // A literal whose negation is out of range (-#4000-1-1#) is negated when it runs,
+            // so the error comes with its line.
             if (minus && operand->kind == ExprKind::Literal && operand->value.isNumeric() &&
-                operand->value.type() != VarType::Boolean)
-                return literal(applyUnary(UnaryOp::Negate, operand->value), line);
+                operand->value.type() != VarType::Boolean) {
+                try {
+                    return literal(applyUnary(UnaryOp::Negate, operand->value), line);
+                } catch (const ScriptException &) {
+                }
+            }
             return unaryExpr(minus ? UnaryOp::Negate : UnaryOp::Plus, line, std::move(operand));
         }
         return parsePostfix(parsePrimary());

@@ -317,6 +317,16 @@ TEST(SaveFont, AFontOfAnotherMakerIsRefused)
     EXPECT_EQ(host.messages.back().text, CKalmioDoc::kNotSavableMessage);
 }
 
+// A test name from a case's description: its letters and digits.
+std::string CaseName(const char *description)
+{
+    std::string name;
+    for (const char *c = description; *c; ++c)
+        if (std::isalnum(static_cast<unsigned char>(*c)))
+            name += *c;
+    return name;
+}
+
 // Another program's change to the font file between open and save, and whether the
 // document can still be saved under another name (its bytes as read are held open).
 struct DiskChange {
@@ -386,13 +396,7 @@ TEST_P(ChangedOnDisk, SaveIsRefusedAndTheOtherProgramsFileStays)
 }
 
 INSTANTIATE_TEST_SUITE_P(Changes, ChangedOnDisk, ::testing::ValuesIn(kDiskChanges),
-                         [](const auto &info) {
-                             std::string name;
-                             for (char c : std::string(info.param.name))
-                                 if (std::isalnum(static_cast<unsigned char>(c)))
-                                     name += c;
-                             return name;
-                         });
+                         [](const auto &info) { return CaseName(info.param.name); });
 
 TEST(SaveFont, TwoDocumentsOnOneFileDoNotDamageIt)
 {
@@ -438,6 +442,100 @@ TEST(SaveFont, ASaveInPlaceLetsGoOfTheReplacedFile)
     EXPECT_TRUE(font.doc->DoFileSave());
     EXPECT_EQ(fontcheck::FontTools(font.path), "");
 }
+
+// Where a font's file may live: behind symbolic links, beside a second hard link, on
+// another filesystem than the one it is opened from. make puts the font's bytes in place
+// and returns the path the user opens; file is the regular file that holds the font.
+struct FilePlace {
+    const char *name;
+    std::string (*make)(const CTempFolder &here, const CTempFolder &elsewhere, std::string &file);
+};
+
+const FilePlace kFilePlaces[] = {
+    {"a relative link into another folder", [](const CTempFolder &here, const CTempFolder &, std::string &file) {
+         std::filesystem::create_directory(here.File("real"));
+         file = here.File("real/font.ttf");
+         std::filesystem::copy_file(kSystem + "Kalmio2P.bin", file);
+         std::filesystem::create_symlink("real/font.ttf", here.File("link.ttf"));
+         return here.File("link.ttf");
+     }},
+    {"a chain of links", [](const CTempFolder &here, const CTempFolder &, std::string &file) {
+         file = here.File("font.ttf");
+         std::filesystem::copy_file(kSystem + "Kalmio2P.bin", file);
+         std::filesystem::create_symlink(file, here.File("first.ttf"));
+         std::filesystem::create_symlink("first.ttf", here.File("second.ttf"));
+         return here.File("second.ttf");
+     }},
+    {"a link to another filesystem", [](const CTempFolder &here, const CTempFolder &elsewhere, std::string &file) {
+         file = elsewhere.File("font.ttf");
+         std::filesystem::copy_file(kSystem + "Kalmio2P.bin", file);
+         std::filesystem::create_symlink(file, here.File("link.ttf"));
+         return here.File("link.ttf");
+     }},
+    {"a file with a second hard link", [](const CTempFolder &here, const CTempFolder &, std::string &file) {
+         file = here.File("font.ttf");
+         std::filesystem::copy_file(kSystem + "Kalmio2P.bin", file);
+         std::filesystem::create_hard_link(file, here.File("other-name.ttf"));
+         return file;
+     }},
+    {"a file on another filesystem", [](const CTempFolder &, const CTempFolder &elsewhere, std::string &file) {
+         file = elsewhere.File("font.ttf");
+         std::filesystem::copy_file(kSystem + "Kalmio2P.bin", file);
+         return file;
+     }},
+};
+
+class FontFilePlace : public ::testing::TestWithParam<FilePlace> {};
+
+TEST_P(FontFilePlace, SavesReplaceTheFontAndKeepTheLinksAndPermissions)
+{
+    CTempFolder here;
+    CTempFolder elsewhere(std::filesystem::exists("/dev/shm") ? "/dev/shm" : "/tmp");
+    std::string file;
+    const std::string opened = GetParam().make(here, elsewhere, file);
+    const auto entriesHere = FolderEntries(here.Path()), entriesElsewhere = FolderEntries(elsewhere.Path());
+    ASSERT_EQ(::chmod(file.c_str(), 0604), 0);
+    // Only a privileged user can give a file to someone else, and only one can keep it so.
+    const bool privileged = ::geteuid() == 0;
+    if (privileged) {
+        ASSERT_EQ(::chown(file.c_str(), 4321, 4322), 0);
+    }
+    struct stat before {};
+    ASSERT_EQ(::lstat(opened.c_str(), &before), 0);
+
+    CRecordingHost host;
+    CKalmioDoc doc(host);
+    ASSERT_TRUE(doc.OnOpenDocument(opened)) << ::testing::PrintToString(host.events);
+    ASSERT_TRUE(doc.m_bSavable);
+    std::vector<SavedCharacter> saved;
+    for (uint16_t code : {0x3042, 0x3044}) {
+        const CCharData &data = ChangeCharacter(doc, code, false, int16_t(code & 7));
+        saved.push_back({code, false, TestOutline(int16_t(code & 7)), data.m_nAdvanceWidth, data.m_nTopLine,
+                         data.m_nBottomLine});
+        ASSERT_TRUE(doc.DoFileSave()) << ::testing::PrintToString(host.messages.empty() ? "" : host.messages.back().text);
+    }
+
+    struct stat after {};
+    ASSERT_EQ(::lstat(opened.c_str(), &after), 0);
+    EXPECT_EQ(after.st_mode & S_IFMT, before.st_mode & S_IFMT);
+    ASSERT_EQ(::stat(file.c_str(), &after), 0);
+    EXPECT_EQ(after.st_mode & 07777, 0604u);
+    if (privileged) {
+        EXPECT_EQ(after.st_uid, 4321u);
+        EXPECT_EQ(after.st_gid, 4322u);
+    }
+    EXPECT_EQ(fontcheck::FontTools(file), "");
+    ExpectReadsBack(opened, saved);
+    // No temporary is left on either side; a second hard link keeps the font it had.
+    EXPECT_EQ(FolderEntries(here.Path()), entriesHere);
+    EXPECT_EQ(FolderEntries(elsewhere.Path()), entriesElsewhere);
+    if (std::filesystem::exists(here.File("other-name.ttf"))) {
+        EXPECT_EQ(ReadBytes(here.File("other-name.ttf")), ReadBytes(kSystem + "Kalmio2P.bin"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, FontFilePlace, ::testing::ValuesIn(kFilePlaces),
+                         [](const auto &info) { return CaseName(info.param.name); });
 
 TEST(SaveFont, OnlyARegularFileThatItsOwnerMayWriteIsReplaced)
 {

@@ -1,7 +1,7 @@
-#include <chrono>
 #include <cstddef>
 #include <cstdint>
 
+#include "BoundedScriptHost.h"
 #include "script/ScriptEngine.h"
 #include "script/Utf16.h"
 
@@ -11,20 +11,6 @@
 namespace {
 
 using namespace kalmio::script;
-
-struct BoundedHost : ScriptHost {
-    std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
-    long checks = 0;
-    int msgBox(const std::u16string&, int, const std::u16string&) override { return 6; }
-    std::u16string inputBox(const std::u16string&, const std::u16string&, const std::u16string& d) override
-    {
-        return d;
-    }
-    bool stopRequested() override
-    {
-        return ++checks > 20000 || std::chrono::steady_clock::now() - start > std::chrono::seconds(1);
-    }
-};
 
 // Reads and writes its arguments the way the automation members do.
 class HostObject : public DispatchObject {
@@ -68,12 +54,8 @@ private:
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    BoundedHost host;
-    ScriptLimits limits;
-    limits.maxStringLength = 1 << 16;
-    limits.maxArrayElements = 1 << 12;
-    limits.maxTotalBytes = 64 << 20;
-    ScriptEngine engine(host, limits);
+    BoundedScriptHost host;
+    ScriptEngine engine(host, BoundedScriptLimits());
     auto object = std::make_shared<HostObject>();
     object->self_ = object;
     engine.addObject(u"Application", object);

@@ -172,6 +172,7 @@ INSTANTIATE_TEST_SUITE_P(Dates, ScriptCases, testing::Values(
     Case{"x = Month(-1E+300)", "error 6 line 1: Overflow"},
     Case{"x = Now + 1E+300", "error 6 line 1: Overflow"},
     Case{"x = #9999/12/31# + 1", "error 6 line 1: Overflow"},
+    Case{"x = 1\nx = -#4000/1/1#", "error 6 line 2: Overflow"},
     Case{"x = DateSerial(9999, 12, 32)", "error 5 line 1: Invalid procedure call or argument"},
     Case{"x = DateSerial(100, 1, 0)", "error 5 line 1: Invalid procedure call or argument"},
     Case{"MsgBox Year(#100/1/1#) & \" \" & Day(2958465) & \" \" & Year(\"1999/12/31\")", "100 31 1999"}));

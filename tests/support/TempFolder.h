@@ -9,9 +9,10 @@
 // A fresh folder for one test, removed with everything in it.
 class CTempFolder {
 public:
-    CTempFolder()
+    // base: the folder to make it in (another filesystem, say); the system's by default.
+    explicit CTempFolder(const std::filesystem::path &base = std::filesystem::temp_directory_path())
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "kalmio-test-XXXXXX").string();
+        std::string pattern = (base / "kalmio-test-XXXXXX").string();
         m_path = ::mkdtemp(pattern.data()) ? pattern : std::string();
     }
     ~CTempFolder()

@@ -7,9 +7,7 @@
 #include "document/automation/DocumentDispatch.h"
 #include "platform/Cp932.h"
 #include "support/AutomationScript.h"
-#include "support/RecordingHost.h"
-#include "support/ActiveRecordSite.h"
-#include "support/TempFolder.h"
+#include "support/TemplateDocument.h"
 
 #include <gtest/gtest.h>
 
@@ -21,51 +19,12 @@ using namespace kalmio::script;
 
 namespace {
 
-// A font of the program's templates as an automation request opens it, with one
-// character window that shows what is opened into it, driven by a script. A close the
-// document asks for happens at once, as the program's File Close does.
-struct TemplateDoc {
-    CTempFolder folder;
-    CRecordingHost host;
-    std::unique_ptr<CKalmioDoc> doc;
-    CActiveRecordSite site;
+// A template font driven by a script.
+struct TemplateDoc : CTemplateDocument {
     CAutomationScript script;
-    bool opened = false;
 
-    // A new font from the Japanese proportional template, or a copy of the gaiji template
-    // opened as the gaiji file being edited.
-    explicit TemplateDoc(bool gaiji = false)
+    explicit TemplateDoc(bool gaiji = false) : CTemplateDocument(gaiji)
     {
-        host.automationCall = true;
-        host.newFileProportional = true;
-        host.gaijiMode = gaiji;
-        doc = std::make_unique<CKalmioDoc>(host);
-        if (gaiji) {
-            const std::string copy = folder.File("gaiji.tte");
-            std::filesystem::copy_file(CKalmioDoc::GaijiTemplatePath(host.programFolder), copy);
-            opened = doc->OnOpenDocument(copy);
-        } else {
-            opened = doc->OnNewDocument();
-        }
-        host.activeRecord = doc->m_nCurRecord;
-        host.viewRecords = {doc->m_nCurRecord};
-        site.doc = doc.get();
-        host.activeSite = &site;
-        host.onGlyphOpened = [this](bool inActiveWindow) {
-            if (inActiveWindow)
-                std::ranges::replace(host.viewRecords, *host.activeRecord, doc->m_nCurRecord);
-            else
-                host.viewRecords.push_back(doc->m_nCurRecord);
-            host.activeRecord = doc->m_nCurRecord;
-        };
-        host.onCloseDocument = [this](CKalmioDoc &closing) {
-            if (&closing != doc.get() || !doc->SaveModified())
-                return;
-            host.activeRecord.reset();
-            host.activeSite = nullptr;
-            host.viewRecords.clear();
-            doc.reset();
-        };
         script.Add(u"Doc", std::make_shared<CDocumentDispatch>(CDocumentAutomation(doc->AutomationHandle())));
     }
     int Run(const std::string &code) { return script.Run(code); }
