@@ -2,10 +2,13 @@
 // outlines, made by Kalmio. Opened in the document, one glyph changed and saved in place,
 // beside copying the same file with an fsync, in this process; and saving after changing
 // every outlined glyph, beside fontTools loading and saving the font. Every job runs the
-// same rounds, in turn, so that a busy machine slows them alike; the best counts.
+// same rounds, in turn, so that a busy machine slows them alike; the best counts, and the
+// medians show the spread. The replaced file that a save lets go of in the background is
+// let go of before the copy starts, so that neither pays for it.
 //   build/bench/font_writer_bench [program folder]
 #include "document/ByteFile.h"
 #include "document/KalmioDoc.h"
+#include "platform/BackgroundRelease.h"
 #include "support/RecordingHost.h"
 
 #include <algorithm>
@@ -13,13 +16,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
 constexpr int kGlyphs = 7000;
-constexpr int kRounds = 30;     // a save after one change, and a copy
+constexpr int kRounds = 200;    // a save after one change, and a copy
 constexpr int kAllRounds = 5;   // a save after every glyph changed
 
 // A square with a square hole and a rounded corner: 13 points, two contours.
@@ -77,8 +82,25 @@ double Milliseconds(const std::function<void()> &job)
 
 struct Best {
     double ms = 1e300;
-    void Take(double run) { ms = std::min(ms, run); }
+    std::vector<double> runs;
+    void Take(double run)
+    {
+        ms = std::min(ms, run);
+        runs.push_back(run);
+    }
+    double Median()
+    {
+        std::nth_element(runs.begin(), runs.begin() + runs.size() / 2, runs.end());
+        return runs.empty() ? 0 : runs[runs.size() / 2];
+    }
 };
+
+std::string LoadAverage()
+{
+    std::string one, five, fifteen;
+    std::ifstream("/proc/loadavg") >> one >> five >> fifteen;
+    return one + " " + five + " " + fifteen;
+}
 
 }  // namespace
 
@@ -110,6 +132,7 @@ int main(int argc, char **argv)
     std::printf("font: %zu glyphs with outlines, %ju bytes\n", codes.size(),
                 uintmax_t(std::filesystem::file_size(font)));
 
+    const std::string loadBefore = LoadAverage();
     Best open, change, save, whole, copied, all;
     for (int round = 0; round < kRounds; ++round) {
         CKalmioDoc doc(host);
@@ -126,6 +149,7 @@ int main(int argc, char **argv)
         change.Take(changing);
         save.Take(saving);
         whole.Take(opening + changing + saving);
+        WaitForBackgroundReleases();
         copied.Take(Milliseconds([&] { CopyWithSync(font, copy); }));
     }
     for (int round = 0; round < kAllRounds; ++round) {
@@ -151,9 +175,12 @@ int main(int argc, char **argv)
     std::printf("open, change one glyph, save:      %8.1f ms  (open %.1f, change %.1f, save %.1f)\n",
                 whole.ms, open.ms, change.ms, save.ms);
     std::printf("copy of the file with fsync:       %8.1f ms\n", copied.ms);
+    std::printf("medians: open-change-save %.1f ms, copy %.1f ms\n", whole.Median(), copied.Median());
     std::printf("save after changing %zu glyphs:  %8.1f ms\n", codes.size(), all.ms);
     std::printf("fontTools load, decompile, save:   %8.1f ms  (best of 3)\n", fontTools.ms);
-    std::printf("ratio: open-change-save over the synced copy %.2f\n", whole.ms / copied.ms);
+    std::printf("ratio: open-change-save over the synced copy %.2f (medians %.2f)\n", whole.ms / copied.ms,
+                whole.Median() / copied.Median());
+    std::printf("load average: %s at the start, %s at the end\n", loadBefore.c_str(), LoadAverage().c_str());
     std::filesystem::remove_all(dir);
     return 0;
 }

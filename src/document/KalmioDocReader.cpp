@@ -246,14 +246,20 @@ void ReadMetrics(CByteFile &file, const TABLE_RECORD &record, uint16_t longCount
 void WriteMetrics(CByteFile &file, const std::vector<LONG_METRIC> &longMetrics,
                   const std::vector<int16_t> &sideBearings)
 {
-    std::vector<uint16_t> words;
-    words.reserve(longMetrics.size() * 2);
+    // Laid out big-endian in one buffer and written at once.
+    std::vector<uint8_t> bytes(4 * longMetrics.size() + 2 * sideBearings.size());
+    uint8_t *out = bytes.data();
+    auto put = [&](uint16_t value) {
+        *out++ = uint8_t(value >> 8);
+        *out++ = uint8_t(value);
+    };
     for (const auto &m : longMetrics) {
-        words.push_back(m.advance);
-        words.push_back(uint16_t(m.sideBearing));
+        put(m.advance);
+        put(uint16_t(m.sideBearing));
     }
-    WriteBigEndian(file, words.data(), 2, words.size());
-    WriteBigEndian(file, sideBearings.data(), 2, sideBearings.size());
+    for (int16_t bearing : sideBearings)
+        put(uint16_t(bearing));
+    file.Write(bytes.data(), bytes.size());
 }
 
 }  // namespace
