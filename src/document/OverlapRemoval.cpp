@@ -4,8 +4,10 @@
 #include "document/OverlapNode.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <optional>
+#include <span>
 #include <tuple>
 
 // The removal works on the arrangement of the flattened outline (every curve in 20 pieces):
@@ -100,6 +102,29 @@ struct CDirectedEdge {
     int subEdge;
     int from, to;
     bool used = false;
+};
+
+// The items 0..n-1 filed by a key below groups, in their own order within each group.
+class CGroups {
+public:
+    template <typename Key>
+    CGroups(size_t groups, size_t n, Key key) : m_first(groups + 1, 0), m_items(n)
+    {
+        for (size_t i = 0; i < n; ++i)
+            ++m_first[key(i) + 1];
+        for (size_t g = 0; g < groups; ++g)
+            m_first[g + 1] += m_first[g];
+        std::vector<int> fill(m_first.begin(), m_first.end() - 1);
+        for (size_t i = 0; i < n; ++i)
+            m_items[fill[key(i)]++] = int(i);
+    }
+    std::span<const int> Of(size_t group) const
+    {
+        return {m_items.data() + m_first[group], m_items.data() + m_first[group + 1]};
+    }
+
+private:
+    std::vector<int> m_first, m_items;
 };
 
 // Positions of vertices, curve samples and crossings, so that a new crossing within one
@@ -211,6 +236,7 @@ void BuildSegments(COverlapContext &ctx)
         int b = ctx.contours[ci].first, last = ctx.contours[ci].second;
         int n = last - b + 1;
         auto index = [&](int k) { return b + k % n; };
+        ctx.segments[ci].reserve(n);
         CSegment cur;
         cur.s = PosOf(in[b]);
         cur.sSource = b;
@@ -219,7 +245,7 @@ void BuildSegments(COverlapContext &ctx)
             seg.e = end;
             if (!Same(seg.s, seg.e)) {
                 Flatten(seg);
-                ctx.segments[ci].push_back(seg);
+                ctx.segments[ci].push_back(std::move(seg));
                 cur = CSegment();
                 cur.s = end;
                 cur.sSource = endSource;
@@ -314,18 +340,18 @@ void IntersectSegmentPair(COverlapContext &ctx, CSnapGrid &grid, CSegment &x, CS
 {
     // Only pieces that reach into the other segment's box can meet it.
     int nearX[kCurvePieces], nearY[kCurvePieces], nx = 0, ny = 0;
+    CBox boxX[kCurvePieces], boxY[kCurvePieces];
     for (int i = 1; i <= x.pieceCount; ++i)
-        if (CBox::Of(x.samples[i - 1], x.samples[i]).Overlaps(y.box))
-            nearX[nx++] = i;
+        if (CBox b = CBox::Of(x.samples[i - 1], x.samples[i]); b.Overlaps(y.box))
+            boxX[nx] = b, nearX[nx++] = i;
     for (int j = 1; j <= y.pieceCount && nx > 0; ++j)
-        if (CBox::Of(y.samples[j - 1], y.samples[j]).Overlaps(x.box))
-            nearY[ny++] = j;
+        if (CBox b = CBox::Of(y.samples[j - 1], y.samples[j]); b.Overlaps(x.box))
+            boxY[ny] = b, nearY[ny++] = j;
     for (int a = 0; a < nx; ++a) {
         int i = nearX[a];
-        CBox pieceBox = CBox::Of(x.samples[i - 1], x.samples[i]);
         for (int b = 0; b < ny; ++b) {
             int j = nearY[b];
-            if (!pieceBox.Overlaps(CBox::Of(y.samples[j - 1], y.samples[j])))
+            if (!boxX[a].Overlaps(boxY[b]))
                 continue;
             CDblPoint found[4];
             int n = IntersectSegments(x.samples[i - 1], x.samples[i], y.samples[j - 1],
@@ -340,48 +366,62 @@ void IntersectSegmentPair(COverlapContext &ctx, CSnapGrid &grid, CSegment &x, CS
 }
 
 // Finds every crossing of two different segments and records it on both, ordered along
-// each segment by (piece, distance within the piece).
-void InsertIntersectionNodes(COverlapContext &ctx)
+// each segment by (piece, distance within the piece). Without snapToSamples a crossing
+// snaps to the ends of its two segments only, which still tells whether there is one.
+void InsertIntersectionNodes(COverlapContext &ctx, bool snapToSamples = true)
 {
     std::vector<CSegment *> all;
     CSnapGrid grid;
+    all.reserve(ctx.input->size());
     for (auto &contour : ctx.segments)
         for (CSegment &seg : contour) {
             all.push_back(&seg);
-            for (int i = 0; i < seg.pieceCount; ++i)
+            for (int i = 0; i < seg.pieceCount && snapToSamples; ++i)
                 grid.AddFixed(seg.samples[i]);
         }
     grid.Seal();
-    std::vector<CSegment *> byLeft = all;
+    // The boxes side by side, so that the sweep does not walk the segments themselves.
+    struct CEntry {
+        CBox box;
+        size_t index;  // in outline order, which decides the order of a pair
+    };
+    std::vector<CEntry> byLeft;
+    byLeft.reserve(all.size());
+    for (size_t i = 0; i < all.size(); ++i)
+        byLeft.push_back({all[i]->box, i});
     std::sort(byLeft.begin(), byLeft.end(),
-              [](const CSegment *a, const CSegment *b) { return a->box.minX < b->box.minX; });
+              [](const CEntry &a, const CEntry &b) { return a.box.minX < b.box.minX; });
     for (size_t i = 0; i < byLeft.size(); ++i) {
-        CSegment &x = *byLeft[i];
+        const CBox &xb = byLeft[i].box;
         for (size_t j = i + 1; j < byLeft.size(); ++j) {
-            CSegment &y = *byLeft[j];
-            if (y.box.minX > x.box.maxX + kEpsilon)
+            const CBox &yb = byLeft[j].box;
+            if (yb.minX > xb.maxX + kEpsilon)
                 break;
-            if (x.box.Overlaps(y.box) && !(x.settled && y.settled))
-                IntersectSegmentPair(ctx, grid, &x < &y ? x : y, &x < &y ? y : x);
+            auto [first, second] = std::minmax(byLeft[i].index, byLeft[j].index);
+            CSegment &x = *all[first], &y = *all[second];
+            if (xb.Overlaps(yb) && !(x.settled && y.settled))
+                IntersectSegmentPair(ctx, grid, x, y);
         }
     }
     for (CSegment *seg : all) {
         auto &list = seg->crossings;
+        if (list.size() < 2)
+            continue;
         std::stable_sort(list.begin(), list.end(), [](const CCrossing &a, const CCrossing &b) {
             return a.piece != b.piece ? a.piece < b.piece : a.distanceKey < b.distanceKey;
         });
-        std::vector<CCrossing> unique;
-        for (const CCrossing &c : list)
-            if (std::none_of(unique.begin(), unique.end(),
-                             [&](const CCrossing &u) { return Same(u.p, c.p); }))
-                unique.push_back(c);
-        list = std::move(unique);
+        size_t unique = 0;
+        for (size_t k = 0; k < list.size(); ++k)
+            if (std::none_of(list.begin(), list.begin() + unique,
+                             [&](const CCrossing &u) { return Same(u.p, list[k].p); }))
+                list[unique++] = list[k];
+        list.resize(unique);
     }
 }
 
 // ---- Stage: node list and refit of cut curves ----------------------------------------
 
-int AddPolyline(COverlapContext &ctx, const std::vector<CDblPoint> &points)
+int AddPolyline(COverlapContext &ctx, std::span<const CDblPoint> points)
 {
     // Repeated points would hide that two polylines coincide.
     int begin = int(ctx.poly.size());
@@ -394,7 +434,7 @@ int AddPolyline(COverlapContext &ctx, const std::vector<CDblPoint> &points)
 }
 
 void AddSubEdge(COverlapContext &ctx, size_t contour, int from, int to, int control,
-                const std::vector<CDblPoint> &polyline)
+                std::span<const CDblPoint> polyline)
 {
     CSubEdge sub;
     sub.from = from;
@@ -499,6 +539,13 @@ void OrderNodesAlongEdges(COverlapContext &ctx)
 {
     const auto &in = *ctx.input;
     ctx.contourSubEdges.resize(ctx.segments.size());
+    // Room for an uncut outline: every curve adds a control node and 20 pieces.
+    size_t segments = 0;
+    for (const auto &segs : ctx.segments)
+        segments += segs.size();
+    ctx.nodes.reserve(2 * segments);
+    ctx.subEdges.reserve(segments);
+    ctx.poly.reserve(segments * (kCurvePieces / 2));
     for (size_t ci = 0; ci < ctx.segments.size(); ++ci) {
         auto &segs = ctx.segments[ci];
         for (CSegment &seg : segs) {
@@ -515,16 +562,17 @@ void OrderNodesAlongEdges(COverlapContext &ctx)
                 int cur = from;
                 for (const CCrossing &c : seg.crossings) {
                     int node = AddCrossingNode(ctx, c);
-                    AddSubEdge(ctx, ci, cur, node, -1, {ctx.Pos(cur), c.p});
+                    CDblPoint line[] = {ctx.Pos(cur), c.p};
+                    AddSubEdge(ctx, ci, cur, node, -1, line);
                     cur = node;
                 }
-                AddSubEdge(ctx, ci, cur, to, -1, {ctx.Pos(cur), seg.e});
+                CDblPoint line[] = {ctx.Pos(cur), seg.e};
+                AddSubEdge(ctx, ci, cur, to, -1, line);
             } else if (seg.crossings.empty()) {
                 COverlapNode node(COverlapPoint(seg.c.x, seg.c.y, in[seg.cSource].flags));
                 node.sourcePoint = seg.cSource;
                 int control = ctx.AddNode(node);
-                AddSubEdge(ctx, ci, from, to, control,
-                           std::vector<CDblPoint>(seg.samples, seg.samples + kCurvePieces + 1));
+                AddSubEdge(ctx, ci, from, to, control, seg.samples);
             } else {
                 RefitCurveRuns(ctx, ci, seg, from, to);
             }
@@ -545,6 +593,7 @@ public:
 
     CPieceIndex(const COverlapContext &ctx)
     {
+        m_pieces.reserve(ctx.poly.size());
         for (int s = 0; s < int(ctx.subEdges.size()); ++s) {
             const CSubEdge &sub = ctx.subEdges[s];
             for (int i = sub.polyBegin; i < sub.polyEnd; ++i)
@@ -582,7 +631,7 @@ public:
 private:
     // Pieces by the cell of the coordinate range they span, cells stored one after another.
     struct Buckets {
-        double origin = 0, step = 1;
+        double origin = 0, perUnit = 1;
         size_t count = 0;
         std::vector<int> start, items;
 
@@ -595,33 +644,30 @@ private:
             for (const Piece &p : pieces)
                 for (CDblPoint q : {p.a, p.b})
                     lo = std::min(lo, coord(q)), hi = std::max(hi, coord(q));
-            count = std::clamp<size_t>(pieces.size() / 4, 1, 2048);
+            count = std::clamp<size_t>(pieces.size() / 8, 1, 2048);
             origin = lo;
-            step = std::max((hi - lo) / double(count), 1e-9);
+            perUnit = 1 / std::max((hi - lo) / double(count), 1e-9);
             start.assign(count + 1, 0);
-            auto span = [&](const Piece &p) {
-                double a = coord(p.a), b = coord(p.b);
-                return std::pair(Cell(std::min(a, b)), Cell(std::max(a, b)));
-            };
-            for (const Piece &p : pieces) {
-                auto [c0, c1] = span(p);
-                for (size_t c = c0; c <= c1; ++c)
+            std::vector<std::pair<uint32_t, uint32_t>> spans(pieces.size());
+            for (size_t i = 0; i < pieces.size(); ++i) {
+                double a = coord(pieces[i].a), b = coord(pieces[i].b);
+                spans[i] = {Cell(std::min(a, b)), Cell(std::max(a, b))};
+                for (size_t c = spans[i].first; c <= spans[i].second; ++c)
                     ++start[c + 1];
             }
             for (size_t c = 0; c < count; ++c)
                 start[c + 1] += start[c];
             items.resize(start[count]);
             std::vector<int> fill(start.begin(), start.end() - 1);
-            for (int i = 0; i < int(pieces.size()); ++i) {
-                auto [c0, c1] = span(pieces[i]);
-                for (size_t c = c0; c <= c1; ++c)
+            for (int i = 0; i < int(pieces.size()); ++i)
+                for (size_t c = spans[i].first; c <= spans[i].second; ++c)
                     items[fill[c]++] = i;
-            }
         }
-        size_t Cell(double v) const
+        // Monotone in v, so a piece is found in every cell its span reaches.
+        uint32_t Cell(double v) const
         {
-            double c = std::floor((v - origin) / step);
-            return size_t(std::clamp(c, 0.0, double(count - 1)));
+            double c = std::floor((v - origin) * perUnit);
+            return uint32_t(std::clamp(c, 0.0, double(count - 1)));
         }
         std::pair<const int *, const int *> At(double v) const
         {
@@ -665,6 +711,7 @@ void FindBundles(COverlapContext &ctx)
 {
     struct Ends {
         CDblPoint a, b;
+        uint64_t hash;  // of a and b: sorting by it groups equal ends cheaply
         int sub;
     };
     std::vector<Ends> ends;
@@ -674,7 +721,10 @@ void FindBundles(COverlapContext &ctx)
         CDblPoint a = ctx.Pos(sub.from), b = ctx.Pos(sub.to);
         if (LexLess(b, a))
             std::swap(a, b);
-        ends.push_back({a, b, s});
+        uint64_t h = 0;
+        for (double v : {a.x, a.y, b.x, b.y})
+            h = (h ^ std::bit_cast<uint64_t>(v + 0.0)) * 0x100000001b3ull;
+        ends.push_back({a, b, h, s});
         double longest = -1;
         for (int i = sub.polyBegin; i < sub.polyEnd; ++i) {
             double len = Dist2(ctx.poly[i], ctx.poly[i + 1]);
@@ -683,14 +733,16 @@ void FindBundles(COverlapContext &ctx)
         }
     }
     auto key = [](const Ends &e) { return std::tuple(e.a.x, e.a.y, e.b.x, e.b.y); };
+    // Within a group of equal ends the sub-edges stay in order, and each is compared with
+    // the ones before it, nearest first.
     std::sort(ends.begin(), ends.end(), [&](const Ends &x, const Ends &y) {
-        return key(x) != key(y) ? key(x) < key(y) : x.sub < y.sub;
+        return x.hash != y.hash ? x.hash < y.hash : x.sub < y.sub;
     });
     for (size_t i = 0; i < ends.size(); ++i) {
         CSubEdge &sub = ctx.subEdges[ends[i].sub];
-        for (size_t j = i; j-- > 0 && key(ends[j]) == key(ends[i]);) {
+        for (size_t j = i; j-- > 0 && ends[j].hash == ends[i].hash;) {
             const CSubEdge &o = ctx.subEdges[ends[j].sub];
-            if (Coincide(ctx, sub, o)) {
+            if (key(ends[j]) == key(ends[i]) && Coincide(ctx, sub, o)) {
                 sub.bundle = o.bundle;
                 break;
             }
@@ -706,12 +758,13 @@ void FindBundles(COverlapContext &ctx)
 void ClassifyEdges(COverlapContext &ctx)
 {
     FindBundles(ctx);
-    std::vector<std::vector<int>> members(ctx.subEdges.size());
-    for (int s = 0; s < int(ctx.subEdges.size()); ++s)
-        members[ctx.subEdges[s].bundle].push_back(s);
+    size_t count = ctx.subEdges.size();
+    CGroups members(count, count, [&](size_t s) { return ctx.subEdges[s].bundle; });
     CPieceIndex index(ctx);
-    for (int lead = 0; lead < int(members.size()); ++lead) {
-        const std::vector<int> &bundle = members[lead];
+    std::vector<std::pair<int, int>> excluded;  // (sub-edge, piece) through m
+    std::vector<bool> sameWay;
+    for (int lead = 0; lead < int(count); ++lead) {
+        std::span<const int> bundle = members.Of(lead);
         if (bundle.empty())
             continue;
         const CSubEdge &r = ctx.subEdges[lead];
@@ -724,8 +777,8 @@ void ClassifyEdges(COverlapContext &ctx)
             continue;
         }
         CDblPoint m = Mid(a, b);
-        std::vector<std::pair<int, int>> excluded;  // (sub-edge, piece) through m
-        std::vector<bool> sameWay;
+        excluded.clear();
+        sameWay.clear();
         for (int f : bundle) {
             const CSubEdge &sub = ctx.subEdges[f];
             double dist;
@@ -757,10 +810,12 @@ void ClassifyEdges(COverlapContext &ctx)
 
 // ---- Stage: trace --------------------------------------------------------------------
 
-void BuildDirectedEdges(COverlapContext &ctx, std::vector<std::vector<int>> &outOfNode)
+// The directed edges to trace; returns the ones leaving each node, in the order they were
+// made.
+CGroups BuildDirectedEdges(COverlapContext &ctx)
 {
-    outOfNode.assign(ctx.nodes.size(), {});
-    std::vector<std::vector<int>> keptInBundle(ctx.subEdges.size());
+    // Kept directed edges of each bundle, as a list threaded through nextInBundle.
+    std::vector<int> keptInBundle(ctx.subEdges.size(), -1), nextInBundle;
     for (int s = 0; s < int(ctx.subEdges.size()); ++s) {
         const CSubEdge &sub = ctx.subEdges[s];
         if (sub.edgeClass != 1 && sub.edgeClass != 2)
@@ -769,15 +824,17 @@ void BuildDirectedEdges(COverlapContext &ctx, std::vector<std::vector<int>> &out
         if (sub.edgeClass == 2)
             std::swap(e.from, e.to);
         // Of coinciding edges kept in the same direction only one is traced.
-        auto &kept = keptInBundle[sub.bundle];
-        if (std::any_of(kept.begin(), kept.end(), [&](int k) {
-                return Same(ctx.Pos(ctx.directed[k].from), ctx.Pos(e.from));
-            }))
+        bool twin = false;
+        for (int k = keptInBundle[sub.bundle]; k >= 0 && !twin; k = nextInBundle[k])
+            twin = Same(ctx.Pos(ctx.directed[k].from), ctx.Pos(e.from));
+        if (twin)
             continue;
-        kept.push_back(int(ctx.directed.size()));
-        outOfNode[e.from].push_back(int(ctx.directed.size()));
+        nextInBundle.push_back(keptInBundle[sub.bundle]);
+        keptInBundle[sub.bundle] = int(ctx.directed.size());
         ctx.directed.push_back(e);
     }
+    return CGroups(ctx.nodes.size(), ctx.directed.size(),
+                   [&](size_t e) { return ctx.directed[e].from; });
 }
 
 // The points of one traced contour. An implied midpoint of the input between two of its
@@ -823,8 +880,7 @@ std::vector<COutlinePoint> OutlineOfWalk(const COverlapContext &ctx, const std::
 
 bool TraceOutlineContours(COverlapContext &ctx)
 {
-    std::vector<std::vector<int>> outOfNode;
-    BuildDirectedEdges(ctx, outOfNode);
+    CGroups outOfNode = BuildDirectedEdges(ctx);
     // Directed edges by the position they leave from.
     std::vector<int> byPosition(ctx.directed.size());
     for (int e = 0; e < int(ctx.directed.size()); ++e)
@@ -842,7 +898,7 @@ bool TraceOutlineContours(COverlapContext &ctx)
         return -1;
     };
 
-    auto unused = [&](const std::vector<int> &list) -> int {
+    auto unused = [&](std::span<const int> list) -> int {
         for (int e : list)
             if (!ctx.directed[e].used)
                 return e;
@@ -858,7 +914,7 @@ bool TraceOutlineContours(COverlapContext &ctx)
             if (Same(ctx.Pos(at), origin))
                 return std::optional(walk);
             // Keep to the node's own edges where they go on, else any edge leaving here.
-            e = unused(outOfNode[at]);
+            e = unused(outOfNode.Of(at));
             if (e < 0)
                 e = unusedAt(ctx.Pos(at));
             if (e < 0)
@@ -877,7 +933,7 @@ bool TraceOutlineContours(COverlapContext &ctx)
     for (ctx.tracePhase = 0; ctx.tracePhase < 3; ++ctx.tracePhase)
         for (int node : phases[ctx.tracePhase]) {
             ctx.lastStart = node;
-            for (int start; (start = unused(outOfNode[node])) >= 0;) {
+            for (int start; (start = unused(outOfNode.Of(node))) >= 0;) {
                 auto walk = traceFrom(start);
                 if (!walk)
                     return false;
@@ -988,7 +1044,7 @@ bool NewEdgesMeetOthers(const COverlapContext &pass, const std::vector<COutlineP
     for (auto &contour : check.segments)
         for (CSegment &seg : contour)
             seg.settled = std::binary_search(kept.begin(), kept.end(), KeyOf(seg));
-    InsertIntersectionNodes(check);
+    InsertIntersectionNodes(check, false);
     return check.anyCrossing;
 }
 
