@@ -71,6 +71,7 @@ struct CCrossing {
 // One edge of the input: a straight line, or a quadratic curve from an on-curve start
 // through its control point to an on-curve end (which may be an implied midpoint).
 struct CSegment {
+    CSegment() {}  // leaves the samples to Flatten
     bool curve = false;
     CDblPoint s, c, e;
     int sSource = -1;  // input index of the start vertex, -1 for an implied midpoint
@@ -236,40 +237,45 @@ void BuildSegments(COverlapContext &ctx)
         int b = ctx.contours[ci].first, last = ctx.contours[ci].second;
         int n = last - b + 1;
         auto index = [&](int k) { return b + k % n; };
-        ctx.segments[ci].reserve(n);
-        CSegment cur;
-        cur.s = PosOf(in[b]);
-        cur.sSource = b;
-        cur.sFlags = in[b].flags;
-        auto push = [&](CSegment &seg, CDblPoint end, int endSource, uint16_t endFlags) {
+        auto &segs = ctx.segments[ci];
+        segs.reserve(n);
+        CDblPoint start = PosOf(in[b]);
+        int startSource = b;
+        uint16_t startFlags = in[b].flags;
+        // A line when control is null.
+        auto push = [&](const COutlinePoint *control, int cSource, CDblPoint end, int endSource,
+                        uint16_t endFlags) {
+            if (Same(start, end))
+                return;
+            CSegment &seg = segs.emplace_back();
+            seg.s = start;
+            seg.sSource = startSource;
+            seg.sFlags = startFlags;
             seg.e = end;
-            if (!Same(seg.s, seg.e)) {
-                Flatten(seg);
-                ctx.segments[ci].push_back(std::move(seg));
-                cur = CSegment();
-                cur.s = end;
-                cur.sSource = endSource;
-                cur.sFlags = endFlags;
+            if (control) {
+                seg.curve = true;
+                seg.c = PosOf(*control);
+                seg.cSource = cSource;
+                seg.cFlags = control->flags;
             }
+            Flatten(seg);
+            start = end;
+            startSource = endSource;
+            startFlags = endFlags;
         };
         for (int k = 1; k <= n;) {
             const COutlinePoint &q = in[index(k)];
             if (q.IsOnCurve()) {
-                push(cur, PosOf(q), index(k), q.flags);
+                push(nullptr, -1, PosOf(q), index(k), q.flags);
                 ++k;
                 continue;
             }
-            CSegment seg = cur;
-            seg.curve = true;
-            seg.c = PosOf(q);
-            seg.cSource = index(k);
-            seg.cFlags = q.flags;
             const COutlinePoint &r = in[index(k + 1)];
             if (r.IsOnCurve()) {
-                push(seg, PosOf(r), index(k + 1), r.flags);
+                push(&q, index(k), PosOf(r), index(k + 1), r.flags);
                 k += 2;
             } else {
-                push(seg, Mid(seg.c, PosOf(r)), -1, PT_ONCURVE);
+                push(&q, index(k), Mid(PosOf(q), PosOf(r)), -1, PT_ONCURVE);
                 k += 1;
             }
         }
@@ -469,6 +475,40 @@ CDblPoint SubCurveControl(const CSegment &seg, double t0, double t1)
     return {a * seg.s.x + b * seg.c.x + c * seg.e.x, a * seg.s.y + b * seg.c.y + c * seg.e.y};
 }
 
+// The least-squares quadratic of FitQuadBSplineDbl with 3 control points, bit for bit: with
+// 3 controls the clamped basis is the Bernstein one, written out here term by term as the
+// general recursion forms it, so that no basis is evaluated knot by knot.
+void FitQuadratic(int count, const CDblPoint *samples, const double *params, CDblPoint *out)
+{
+    int m = std::min(count, kFitMaxSamples);
+    CFitMatrix normal;
+    double sums[3][3] = {};
+    CDblPoint weighted[3] = {};
+    for (int j = 0; j < m; ++j) {
+        double u = params[j], v = 1 - u;
+        double basis[3] = {v * v, u * v + v * u, u * u};
+        for (int r = 0; r < 3; ++r) {
+            for (int c = 0; c < 3; ++c)
+                sums[r][c] += basis[r] * basis[c];
+            weighted[r].x += basis[r] * samples[j].x;
+            weighted[r].y += basis[r] * samples[j].y;
+        }
+    }
+    for (int r = 0; r < 3; ++r)
+        std::copy(sums[r], sums[r] + 3, normal + r * kFitStride);
+    InvertMatrix(3, normal);
+    bool finite = true;
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            finite = finite && std::isfinite(normal[r * kFitStride + c]);
+    if (finite)
+        MultiplyMatrixPointsDbl(normal, 3, 3, weighted, out);
+    for (int i = 0; i < 3 && finite; ++i)
+        finite = std::isfinite(out[i].x) && std::isfinite(out[i].y);
+    if (!finite)
+        std::fill(out, out + 3, samples[0]);
+}
+
 // One run of a cut curve between two nodes, from piece position t0 to t1 (0..20): with
 // more than 4 samples it stays a curve whose control point is the middle one of a 3-point
 // fit. A shorter run becomes a line where that is within a quarter unit of the curve, and
@@ -483,7 +523,7 @@ void EmitRun(COverlapContext &ctx, size_t contour, const CSegment &seg, int from
         for (double &p : params)
             p /= last;
         CDblPoint fitted[3];
-        FitQuadBSplineDbl(int(points.size()), points.data(), 3, params.data(), fitted);
+        FitQuadratic(int(points.size()), points.data(), params.data(), fitted);
         control = fitted[1];
     } else if (last > 0) {
         CDblPoint c = SubCurveControl(seg, t0 / kCurvePieces, t1 / kCurvePieces);
@@ -504,8 +544,12 @@ void RefitCurveRuns(COverlapContext &ctx, size_t contour, const CSegment &seg, i
                     int to)
 {
     const CDblPoint *s = seg.samples;
-    std::vector<CDblPoint> points{s[0]};
-    std::vector<double> params{0};
+    std::vector<CDblPoint> points;
+    std::vector<double> params;
+    points.reserve(kCurvePieces + 2);
+    params.reserve(kCurvePieces + 2);
+    points.push_back(s[0]);
+    params.push_back(0);
     double base = 0;  // sample m of the curve has the parameter m - base in the run
     int runStart = from;
     double runT = 0;
