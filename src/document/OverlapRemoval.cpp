@@ -710,8 +710,8 @@ private:
         // Monotone in v, so a piece is found in every cell its span reaches.
         uint32_t Cell(double v) const
         {
-            double c = std::floor((v - origin) * perUnit);
-            return uint32_t(std::clamp(c, 0.0, double(count - 1)));
+            double c = (v - origin) * perUnit;
+            return c < double(count - 1) ? uint32_t(std::max(c, 0.0)) : uint32_t(count - 1);
         }
         std::pair<const int *, const int *> At(double v) const
         {
