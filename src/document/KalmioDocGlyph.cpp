@@ -38,29 +38,33 @@ size_t GlyphSize(const std::vector<uint8_t> &bytes)
 }
 
 // How one coordinate is stored, by the two flag bits of its axis: a signed 16-bit delta,
-// the previous value, or one byte subtracted or added.
+// the previous value, or one byte subtracted or added. The delta is read as a big-endian
+// word w in every form: ((w >> shift) & mask), negated where negate is -1.
 struct CoordinateForm {
     uint8_t size;
-    uint8_t isLong;
-    int8_t negate;      // -1 for a byte that is subtracted
-    int8_t byteMask;    // -1 for a byte delta, 0 for none
+    uint8_t shift;      // 8 for a byte: the word's first byte
+    int16_t mask;       // 0xFF for a byte, -1 for a word, 0 for none
+    int32_t negate;     // -1 for a byte that is subtracted
 };
 
 constexpr CoordinateForm MakeForm(bool isShort, bool sameOrPositive)
 {
     if (isShort)
-        return {1, 0, int8_t(sameOrPositive ? 0 : -1), -1};
-    return sameOrPositive ? CoordinateForm{0, 0, 0, 0} : CoordinateForm{2, 1, 0, 0};
+        return {1, 8, 0xFF, sameOrPositive ? 0 : -1};
+    return sameOrPositive ? CoordinateForm{0, 0, 0, 0} : CoordinateForm{2, 0, -1, 0};
 }
 
-// The x and y forms of every flag byte.
+// The x and y forms of every flag byte, and the bytes of both coordinates together (x in
+// the low half, y in the high one), so that the flags pass sums them with one lookup.
 struct FlagForms {
     CoordinateForm x[256], y[256];
-    constexpr FlagForms() : x{}, y{}
+    uint64_t sizes[256];
+    constexpr FlagForms() : x{}, y{}, sizes{}
     {
         for (int f = 0; f < 256; ++f) {
             x[f] = MakeForm(f & X_SHORT_VECTOR, f & X_IS_SAME_OR_POSITIVE);
             y[f] = MakeForm(f & Y_SHORT_VECTOR, f & Y_IS_SAME_OR_POSITIVE);
+            sizes[f] = x[f].size | uint64_t(y[f].size) << 32;
         }
     }
 };
@@ -71,11 +75,10 @@ constexpr FlagForms kFlagForms;
 // which the padding allows at the end of the data.
 inline int32_t CoordinateDelta(const uint8_t *&p, const CoordinateForm &form)
 {
-    int32_t first = p[0];
-    int32_t longDelta = int16_t(first << 8 | p[1]);
-    int32_t byteDelta = ((first ^ form.negate) - form.negate) & form.byteMask;
+    int32_t word = int16_t(p[0] << 8 | p[1]);
+    int32_t delta = (word >> form.shift) & form.mask;
     p += form.size;
-    return form.isLong ? longDelta : byteDelta;
+    return (delta ^ form.negate) - form.negate;
 }
 
 // Room for n more points at the end of the used part of room, which grows (and is
@@ -271,7 +274,7 @@ bool CKalmioDoc::DecodeSimpleGlyph(const uint8_t *data, size_t size)
     uint8_t *flags = m_aGlyphFlags.data();
     // The coordinates' size follows from the flags: it is checked once, then the
     // coordinates decode without a test per byte, x and y streams side by side.
-    size_t xBytes = 0, yBytes = 0;
+    uint64_t bytes = 0;     // x in the low half, y in the high one: at most 2 * 65536 each
     for (size_t i = 0; i < count;) {
         if (p == end)
             return false;
@@ -285,9 +288,9 @@ bool CKalmioDoc::DecodeSimpleGlyph(const uint8_t *data, size_t size)
             std::memset(flags + i + 1, flag, run - 1);
         }
         i += run;
-        xBytes += run * kFlagForms.x[flag].size;
-        yBytes += run * kFlagForms.y[flag].size;
+        bytes += run * kFlagForms.sizes[flag];
     }
+    size_t xBytes = size_t(bytes & 0xFFFFFFFF), yBytes = size_t(bytes >> 32);
     if (size_t(end - p) < xBytes + yBytes)
         return false;
     // On failure nothing stays appended.
