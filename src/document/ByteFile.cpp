@@ -52,6 +52,13 @@ CMemFile::CMemFile(std::vector<uint8_t> bytes, std::string name)
 {
 }
 
+const uint8_t *CMemFile::Peek(uint64_t offset, size_t count)
+{
+    if (offset > m_bytes.size() || count > m_bytes.size() - offset)
+        return nullptr;
+    return m_bytes.data() + offset;
+}
+
 size_t CMemFile::Read(void *buffer, size_t count)
 {
     if (m_position >= m_bytes.size())
@@ -154,9 +161,8 @@ size_t CDiskFile::ReadAt(uint64_t offset, void *buffer, size_t count)
     return done;
 }
 
-size_t CDiskFile::Read(void *buffer, size_t count)
+void CDiskFile::KeepBlocks()
 {
-    Handle();
     if (m_readOnly && !m_blocksChecked) {
         m_blocksChecked = true;
         uint64_t length = GetLength();
@@ -167,8 +173,40 @@ size_t CDiskFile::Read(void *buffer, size_t count)
             m_blockedLength = length;
         }
     }
+}
+
+size_t CDiskFile::Read(void *buffer, size_t count)
+{
+    Handle();
+    KeepBlocks();
     return m_blocks ? ReadThroughBlocks(static_cast<uint8_t *>(buffer), count)
                     : ReadThroughReadAhead(static_cast<uint8_t *>(buffer), count);
+}
+
+void CDiskFile::LoadBlock(size_t block)
+{
+    uint64_t start = uint64_t(block) * kReadAheadSize;
+    if (m_blockLoaded[block] || start >= m_blockedLength)
+        return;
+    uint64_t end = std::min<uint64_t>(start + kReadAheadSize, m_blockedLength);
+    size_t got = ReadAt(start, m_blocks.get() + start, size_t(end - start));
+    m_blockLoaded[block] = true;
+    if (start + got < end)      // cut short since it was opened: it ends here now
+        m_blockedLength = start + got;
+}
+
+const uint8_t *CDiskFile::Peek(uint64_t offset, size_t count)
+{
+    Handle();
+    KeepBlocks();
+    if (!m_blocks || offset > m_blockedLength || count > m_blockedLength - offset)
+        return nullptr;
+    for (uint64_t block = offset / kReadAheadSize; block * kReadAheadSize < offset + count; ++block)
+        LoadBlock(size_t(block));
+    // A block that read short has moved the end.
+    if (offset > m_blockedLength || count > m_blockedLength - offset)
+        return nullptr;
+    return m_blocks.get() + offset;
 }
 
 size_t CDiskFile::ReadThroughBlocks(uint8_t *out, size_t count)
@@ -177,15 +215,10 @@ size_t CDiskFile::ReadThroughBlocks(uint8_t *out, size_t count)
     while (done < count && m_position < m_blockedLength) {
         size_t block = size_t(m_position / kReadAheadSize);
         uint64_t start = uint64_t(block) * kReadAheadSize;
+        LoadBlock(block);
         uint64_t end = std::min<uint64_t>(start + kReadAheadSize, m_blockedLength);
-        if (!m_blockLoaded[block]) {
-            size_t got = ReadAt(start, m_blocks.get() + start, size_t(end - start));
-            m_blockLoaded[block] = true;
-            if (start + got < end)      // cut short since it was opened: it ends here now
-                m_blockedLength = end = start + got;
-            if (m_position >= end)
-                break;
-        }
+        if (m_position >= end)
+            break;
         size_t n = std::min<uint64_t>(count - done, end - m_position);
         std::memcpy(out + done, m_blocks.get() + m_position, n);
         done += n;

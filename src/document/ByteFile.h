@@ -51,6 +51,10 @@ public:
     virtual const std::string &GetFilePath() const = 0;
     // The stamp of the open file on disk; nothing for a file in memory.
     virtual std::optional<FileStamp> GetStamp() const { return std::nullopt; }
+    // The count bytes at offset where the file holds them in memory of its own, readable
+    // until it is written or closed; nullptr where they are not all there (Read them
+    // then). The position does not move.
+    virtual const uint8_t *Peek(uint64_t /*offset*/, size_t /*count*/) { return nullptr; }
 
     void SeekToBegin() { Seek(0, begin); }
     uint64_t SeekToEnd() { return Seek(0, end); }
@@ -71,6 +75,7 @@ public:
     void SetLength(uint64_t length) override;
     void Flush() override {}
     const std::string &GetFilePath() const override { return m_name; }
+    const uint8_t *Peek(uint64_t offset, size_t count) override;
 
     const std::vector<uint8_t> &GetBytes() const { return m_bytes; }
     // Hands the bytes over and leaves the file empty at position 0.
@@ -111,6 +116,8 @@ public:
     void Flush() override;
     const std::string &GetFilePath() const override { return m_path; }
     std::optional<FileStamp> GetStamp() const override;
+    // Only a file open for reading lends its bytes: from its kept blocks.
+    const uint8_t *Peek(uint64_t offset, size_t count) override;
 
     // Closes the file and reports a failed close (a write that failed late); further
     // calls other than the destructor throw FE_INVALID_FILE.
@@ -119,6 +126,9 @@ public:
 private:
     int Handle() const;
     size_t ReadAt(uint64_t offset, void *buffer, size_t count);
+    void KeepBlocks();
+    // Reads a kept block unless it is loaded or the file now ends before it.
+    void LoadBlock(size_t block);
     size_t ReadThroughBlocks(uint8_t *out, size_t count);
     size_t ReadThroughReadAhead(uint8_t *out, size_t count);
 

@@ -558,7 +558,15 @@ private:
             return 0;
         return m_head_tbl.indexToLocFormat == 0 ? int64_t(m_aLoca[entry]) * 2 : int64_t(m_aLoca[entry]);
     }
-    bool LoadGlyphBytes(CByteFile &file, int64_t offset, int64_t end, std::vector<uint8_t> &bytes) const;
+    // The bytes of one glyph, with two bytes readable after them.
+    struct GlyphBytes {
+        const uint8_t *data = nullptr;
+        size_t size = 0;
+    };
+    // Where the file holds them in memory, the glyph's bytes are read in place; otherwise
+    // they are read into buffer.
+    bool LoadGlyphBytes(CByteFile &file, int64_t offset, int64_t end, std::vector<uint8_t> &buffer,
+                        GlyphBytes &glyph) const;
     bool ReadGlyphData(CGlyphEditState &record, uint16_t glyph, CByteFile &file, int64_t offset, int64_t end);
     // Appends a simple glyph's kept contours to the scratch points: each starts on-curve,
     // flags hold the on-curve bit and the contour's ends; contours of one or two points
@@ -629,7 +637,8 @@ private:
     const std::shared_ptr<CKalmioDoc> m_automationSelf{this, [](CKalmioDoc *) {}};  // owns nothing
 
     // Scratch data of the glyph decoded last.
-    std::vector<uint8_t> m_aGlyphData;              // its bytes, then two zero bytes
+    GlyphBytes m_glyphBytes;                        // its bytes: in the file's memory or m_aGlyphData
+    std::vector<uint8_t> m_aGlyphData;              // its bytes when they were read, then two zero bytes
     std::vector<uint16_t> m_aEndPtsOfContours;
     std::vector<uint8_t> m_aGlyphFlags;             // as in the file
     std::vector<uint8_t> m_aCompositeData;          // a composite's bytes while its components are read

@@ -29,13 +29,9 @@ enum : uint16_t {
     WE_HAVE_INSTRUCTIONS = 0x0100,
 };
 
-// Zero bytes kept after a glyph's data, so that a coordinate is read without a test.
+// Bytes readable after a glyph's data, so that a coordinate is read without a test.
+// Their values are never used.
 constexpr size_t kGlyphDataPadding = 2;
-
-size_t GlyphSize(const std::vector<uint8_t> &bytes)
-{
-    return bytes.size() - kGlyphDataPadding;
-}
 
 // How one coordinate is stored, by the two flag bits of its axis: a signed 16-bit delta,
 // the previous value, or one byte subtracted or added. The delta is read as a big-endian
@@ -172,22 +168,32 @@ int64_t CKalmioDoc::GetNextGlyphOffset(uint16_t code, int codeKind, bool vertica
     return LocaOffset(size_t(glyph) + 1);
 }
 
-bool CKalmioDoc::LoadGlyphBytes(CByteFile &file, int64_t offset, int64_t end, std::vector<uint8_t> &bytes) const
+bool CKalmioDoc::LoadGlyphBytes(CByteFile &file, int64_t offset, int64_t end, std::vector<uint8_t> &buffer,
+                                GlyphBytes &glyph) const
 {
+    glyph = GlyphBytes{};
     const TABLE_RECORD *glyf = m_table_dir.Find(TBL_GLYF);
     // The glyph's data is held to its loca range and to the glyf table.
     if (glyf)
         end = std::min<int64_t>(end, glyf->length);
-    if (!glyf || offset < 0 || offset > end) {
-        bytes.assign(kGlyphDataPadding, 0);
+    if (!glyf || offset < 0 || offset > end)
         return false;
-    }
     size_t size = size_t(end - offset);
-    // Resized without a first pass of zeros over the bytes that the read fills.
-    bytes.resize(size + kGlyphDataPadding);
-    std::fill(bytes.begin() + ptrdiff_t(size), bytes.end(), 0);
-    file.Seek(int64_t(glyf->offset) + offset, CByteFile::begin);
-    return file.Read(bytes.data(), size) == size;
+    uint64_t at = uint64_t(glyf->offset) + uint64_t(offset);
+    // Read in place where the file holds its bytes; the position ends after the glyph
+    // either way.
+    file.Seek(int64_t(at + size), CByteFile::begin);
+    if (const uint8_t *bytes = file.Peek(at, size + kGlyphDataPadding)) {
+        glyph = {bytes, size};
+        return true;
+    }
+    buffer.resize(size + kGlyphDataPadding);
+    std::fill(buffer.begin() + ptrdiff_t(size), buffer.end(), 0);
+    file.Seek(int64_t(at), CByteFile::begin);
+    if (file.Read(buffer.data(), size) != size)
+        return false;
+    glyph = {buffer.data(), size};
+    return true;
 }
 
 // ---- Reading a glyph ------------------------------------------------------------------
@@ -220,11 +226,11 @@ bool CKalmioDoc::ReadGlyphData(CGlyphEditState &record, uint16_t glyph, CByteFil
     record.m_charData.m_aPoints.clear();
     m_nGlyphPoints = 0;
     m_glyph_header = GLYPH_HEADER{};
-    if (!LoadGlyphBytes(file, offset, end, m_aGlyphData))
+    if (!LoadGlyphBytes(file, offset, end, m_aGlyphData, m_glyphBytes))
         return ReportMalformedGlyph(record);
-    if (GlyphSize(m_aGlyphData) == 0)
+    if (m_glyphBytes.size == 0)
         return true;    // a glyph without data is empty
-    CGlyphBytes in(m_aGlyphData.data(), GlyphSize(m_aGlyphData));
+    CGlyphBytes in(m_glyphBytes.data, m_glyphBytes.size);
     m_glyph_header = ReadGlyphHeader(in);
     if (!in.Ok())
         return ReportMalformedGlyph(record);
@@ -232,7 +238,7 @@ bool CKalmioDoc::ReadGlyphData(CGlyphEditState &record, uint16_t glyph, CByteFil
         return true;
     bool ok = m_glyph_header.numberOfContours < 0
                   ? SetCompositeGlyphData(file)
-                  : DecodeSimpleGlyph(m_aGlyphData.data(), GlyphSize(m_aGlyphData));
+                  : DecodeSimpleGlyph(m_glyphBytes.data, m_glyphBytes.size);
     if (!ok)
         return ReportMalformedGlyph(record);
     // The points are decoded in the scratch room and copied once: the record gets exactly
@@ -339,10 +345,11 @@ bool CKalmioDoc::DecodeSimpleGlyph(const uint8_t *data, size_t size)
 bool CKalmioDoc::SetCompositeGlyphData(CByteFile &file)
 {
     const GLYPH_HEADER composite = m_glyph_header;
-    // The components are read into the scratch bytes, so the composite keeps its own.
-    std::vector<uint8_t> &bytes = m_aCompositeData;
-    bytes.swap(m_aGlyphData);
-    CGlyphBytes in(bytes.data(), GlyphSize(bytes));
+    const GlyphBytes bytes = m_glyphBytes;
+    // The components are read into the other buffer, so a composite that had to be copied
+    // keeps its bytes.
+    m_aCompositeData.swap(m_aGlyphData);
+    CGlyphBytes in(bytes.data, bytes.size);
     in.Skip(10);
     uint16_t flags;
     bool ok = true;
@@ -395,7 +402,8 @@ bool CKalmioDoc::SetCompositeGlyphData(CByteFile &file)
         }
     } while (flags & MORE_COMPONENTS);
     m_glyph_header = composite;
-    bytes.swap(m_aGlyphData);
+    m_glyphBytes = bytes;
+    m_aCompositeData.swap(m_aGlyphData);
     if (ok && (flags & WE_HAVE_INSTRUCTIONS))
         m_bGlyphHasInstructions = true;     // the instructions themselves are not kept
     return ok;
@@ -409,18 +417,19 @@ bool CKalmioDoc::ReadComponentGlyph(CByteFile &file, uint16_t glyphIndex)
         m_host.ShowMessage("'head'テーブルの'indexToLocFormat'が不適当です");
         return true;
     }
-    if (!LoadGlyphBytes(file, LocaOffset(glyphIndex), LocaOffset(size_t(glyphIndex) + 1), m_aGlyphData))
+    GlyphBytes component;
+    if (!LoadGlyphBytes(file, LocaOffset(glyphIndex), LocaOffset(size_t(glyphIndex) + 1), m_aGlyphData, component))
         return false;
-    if (GlyphSize(m_aGlyphData) == 0)
+    if (component.size == 0)
         return true;
-    CGlyphBytes in(m_aGlyphData.data(), GlyphSize(m_aGlyphData));
+    CGlyphBytes in(component.data, component.size);
     GLYPH_HEADER header = ReadGlyphHeader(in);
     if (!in.Ok())
         return false;
     // A component that is itself composite, or empty, adds nothing.
     if (header.numberOfContours <= 0)
         return true;
-    return DecodeSimpleGlyph(m_aGlyphData.data(), GlyphSize(m_aGlyphData));
+    return DecodeSimpleGlyph(component.data, component.size);
 }
 
 int16_t CKalmioDoc::AlignGlyphToLsb(CGlyphEditState &record, int16_t xMin, uint16_t code, int codeKind,

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -213,6 +215,16 @@ protected:
     }
     void TearDown() override { std::filesystem::remove_all(m_dir); }
     std::string PathOf(const char *name) const { return (m_dir / name).string(); }
+    // A file of size bytes that differ from their neighbours; returns them.
+    static std::vector<uint8_t> WriteImage(const std::string &path, size_t size)
+    {
+        std::vector<uint8_t> image(size);
+        for (size_t i = 0; i < image.size(); ++i)
+            image[i] = uint8_t(i * 13 + i / 251);
+        CDiskFile out(path, CDiskFile::modeCreate);
+        out.Write(image.data(), image.size());
+        return image;
+    }
 
     std::filesystem::path m_dir;
 };
@@ -286,14 +298,8 @@ TEST_F(DiskFileTest, BehavesLikeMemoryFileAcrossReadsWritesAndCuts)
 // was opened reads as the file now stands.
 TEST_F(DiskFileTest, ReadOnlyFileReadsLikeMemoryAtJumpsAndAfterItChanges)
 {
-    std::vector<uint8_t> image(300000);
-    for (size_t i = 0; i < image.size(); ++i)
-        image[i] = uint8_t(i * 13 + i / 251);
     std::string path = PathOf("font.bin");
-    {
-        CDiskFile out(path, CDiskFile::modeCreate);
-        out.Write(image.data(), image.size());
-    }
+    std::vector<uint8_t> image = WriteImage(path, 300000);
     CDiskFile disk(path, CDiskFile::modeRead);
     auto readAt = [&](uint64_t offset, size_t count) {
         disk.Seek(int64_t(offset), CByteFile::begin);
@@ -328,6 +334,46 @@ TEST_F(DiskFileTest, ReadOnlyFileReadsLikeMemoryAtJumpsAndAfterItChanges)
     EXPECT_EQ(cut.Read(tail.data(), tail.size()), 10u);
     cut.Seek(200000, CByteFile::begin);
     EXPECT_EQ(cut.Read(tail.data(), tail.size()), 0u);
+}
+
+TEST_F(DiskFileTest, OnlyAReadOnlyFileLendsItsBytesAndOnlyWithinItsLength)
+{
+    std::string path = PathOf("font.bin");
+    std::vector<uint8_t> image = WriteImage(path, 300000);
+    CDiskFile disk(path, CDiskFile::modeRead);
+    disk.Seek(17, CByteFile::begin);
+    struct Case {
+        uint64_t offset;
+        size_t count;
+        bool lent;
+    };
+    for (const Case &c : {Case{0, 40, true}, Case{65530, 20, true}, Case{1000, 200000, true},
+                          Case{299990, 10, true}, Case{300000, 0, true}, Case{299990, 11, false},
+                          Case{300001, 0, false}, Case{UINT64_MAX - 5, 10, false}}) {
+        SCOPED_TRACE(testing::Message() << c.offset << " + " << c.count);
+        const uint8_t *bytes = disk.Peek(c.offset, c.count);
+        ASSERT_EQ(bytes != nullptr, c.lent);
+        if (bytes) {
+            EXPECT_TRUE(std::equal(bytes, bytes + c.count, image.begin() + ptrdiff_t(c.offset)));
+        }
+    }
+    EXPECT_EQ(disk.GetPosition(), 17u);
+
+    CDiskFile written(path, CDiskFile::modeReadWrite);
+    EXPECT_EQ(written.Peek(0, 40), nullptr);
+
+    // Cut short after its first block was read: what lies past the new end is not lent.
+    CDiskFile cut(path, CDiskFile::modeRead);
+    ASSERT_NE(cut.Peek(0, 4), nullptr);
+    std::filesystem::resize_file(path, 100000);
+    EXPECT_EQ(cut.Peek(99990, 20), nullptr);
+    const uint8_t *last = cut.Peek(99990, 10);
+    ASSERT_NE(last, nullptr);
+    EXPECT_TRUE(std::equal(last, last + 10, image.begin() + 99990));
+
+    CMemFile memory(std::vector<uint8_t>(image.begin(), image.begin() + 3));
+    EXPECT_EQ(memory.Peek(0, 3), memory.GetBytes().data());
+    EXPECT_EQ(memory.Peek(1, 3), nullptr);
 }
 
 TEST_F(DiskFileTest, OpenFailuresCarryCauseAndPath)

@@ -4,6 +4,7 @@
 #include "support/SyntheticFont.h"
 #include "support/ReadTables.h"
 #include "support/RecordingHost.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -135,17 +136,28 @@ TEST(GlyphReader, ComponentsStayInPlaceAfterADroppedContourAndAFailureLeavesNoth
     const std::vector<P> three = {{100, 0, kFirst}, {100, 7, PT_ONCURVE}, {105, 7, PT_LAST | PT_ONCURVE},
                                   {0, 0, kFirst}, {0, 9, PT_ONCURVE}, {9, 9, PT_LAST | PT_ONCURVE},
                                   {0, 200, kFirst}, {0, 207, PT_ONCURVE}, {5, 207, PT_LAST | PT_ONCURVE}};
-    CGlyphEditState record;
-    EXPECT_TRUE(font.doc.ReadGlyph(record, 0x43, CODE_UNICODE, false, font.file, 0));
-    EXPECT_EQ(record.m_charData.m_aPoints, three);
-    // The second component is damaged: nothing of the first one stays.
-    EXPECT_FALSE(font.doc.ReadGlyph(record, 0x45, CODE_UNICODE, false, font.file, 0));
-    EXPECT_TRUE(record.m_charData.m_aPoints.empty());
-    EXPECT_EQ(font.host.messages.size(), 1u);
-    // A record that held a larger outline gets exactly the new one.
-    record.m_charData.m_aPoints.assign(20, P{1, 1, 0});
-    EXPECT_TRUE(font.doc.ReadGlyph(record, 0x43, CODE_UNICODE, false, font.file, 0));
-    EXPECT_EQ(record.m_charData.m_aPoints, three);
+    // Read in place from memory or from a file's kept blocks, and copied from a file open
+    // for writing: then the components must not overwrite the composite's bytes.
+    CTempFolder folder;
+    const std::vector<uint8_t> &bytes = font.file.GetBytes();
+    WriteBytes(folder.File("font.ttf"), std::string(bytes.begin(), bytes.end()));
+    CDiskFile lent(folder.File("font.ttf"), CDiskFile::modeRead);
+    CDiskFile copied(folder.File("font.ttf"), CDiskFile::modeReadWrite);
+    for (CByteFile *file : std::initializer_list<CByteFile *>{&font.file, &lent, &copied}) {
+        SCOPED_TRACE(file == &copied ? "copied" : "in place");
+        font.host.messages.clear();
+        CGlyphEditState record;
+        EXPECT_TRUE(font.doc.ReadGlyph(record, 0x43, CODE_UNICODE, false, *file, 0));
+        EXPECT_EQ(record.m_charData.m_aPoints, three);
+        // The second component is damaged: nothing of the first one stays.
+        EXPECT_FALSE(font.doc.ReadGlyph(record, 0x45, CODE_UNICODE, false, *file, 0));
+        EXPECT_TRUE(record.m_charData.m_aPoints.empty());
+        EXPECT_EQ(font.host.messages.size(), 1u);
+        // A record that held a larger outline gets exactly the new one.
+        record.m_charData.m_aPoints.assign(20, P{1, 1, 0});
+        EXPECT_TRUE(font.doc.ReadGlyph(record, 0x43, CODE_UNICODE, false, *file, 0));
+        EXPECT_EQ(record.m_charData.m_aPoints, three);
+    }
 }
 
 TEST(GlyphReader, FlagRepeatsStopAtTheLastPoint)
