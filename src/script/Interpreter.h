@@ -15,7 +15,7 @@
 namespace kalmio::script {
 
 // Runs parsed programs: the state behind ScriptEngine.
-class Interpreter : public CodeRunner {
+class Interpreter final : public CodeRunner {
 public:
     Interpreter(ScriptHost& host, ScriptLimits limits);
     ~Interpreter();
