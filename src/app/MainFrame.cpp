@@ -112,11 +112,13 @@ std::vector<CCommandTarget *> CMainFrame::CommandChain()
 {
     static CBatchCopyGate gate;
     std::vector<CCommandTarget *> chain;
-    if (m_bBatchCopying)
-        chain.push_back(&gate);
     if (QMdiSubWindow *child = m_pMdiArea->activeSubWindow())
         if (auto *routed = dynamic_cast<CRoutedChildFrame *>(child->widget()))
             chain = routed->RoutingTargets();
+    // The gate comes first, also before a window that opened during the copy (a font
+    // file dropped onto the frame).
+    if (m_bBatchCopying)
+        chain.insert(chain.begin(), &gate);
     chain.push_back(this);
     chain.push_back(m_pApp);
     return chain;

@@ -11,6 +11,7 @@
 #include "document/KalmioDoc.h"
 #include "support/TempFolder.h"
 
+#include "FontWindowTest.h"
 #include "ScriptedBoxes.h"
 
 #include <QApplication>
@@ -192,4 +193,24 @@ TEST_F(BatchCopyCommand, AProcessStartedForOneCopyEndsAfterItsDialog)
     for (int i = 0; i < 10 && frame->isVisible(); ++i)
         QCoreApplication::processEvents();
     EXPECT_FALSE(frame->isVisible());
+}
+
+namespace {
+
+class BatchCopyOverAFontWindow : public FontWindowTest {
+protected:
+    QString FontPath() const override { return QStringLiteral("/usr/share/fonts/truetype/konatu/Konatu.ttf"); }
+};
+
+}  // namespace
+
+TEST_F(BatchCopyOverAFontWindow, TheGateShutsTheCommandsOfAWindowThatIsOpenToo)
+{
+    ASSERT_TRUE(Enabled(cmd::ID_CHAR_INFO));
+    app.MainFrame()->SetBatchCopying(true);
+    EXPECT_FALSE(Enabled(cmd::ID_CHAR_INFO));
+    EXPECT_FALSE(Enabled(cmd::ID_EDIT_SELECT_ALL));
+    EXPECT_TRUE(Enabled(ID_APP_EXIT));
+    app.MainFrame()->SetBatchCopying(false);
+    EXPECT_TRUE(Enabled(cmd::ID_CHAR_INFO));
 }
