@@ -303,6 +303,18 @@ bool CKalmioDoc::CheckWriterLayout(const CByteFile &image) const
     }
     if (uint64_t(glyf->offset) + glyf->length > image.GetLength())
         return false;
+    // No table overlaps the directory or another table: writing one would overwrite the other.
+    std::vector<std::pair<uint64_t, uint64_t>> spans;
+    for (const TABLE_RECORD &r : m_table_dir.records)
+        if (r.length > 0)
+            spans.emplace_back(r.offset, uint64_t(r.offset) + r.length);
+    std::sort(spans.begin(), spans.end());
+    uint64_t end = MemberOffset() + 12 + 16 * uint64_t(m_table_dir.records.size());
+    for (const auto &[from, to] : spans) {
+        if (from < end)
+            return false;
+        end = to;
+    }
     // Glyph data in glyph order, inside glyf.
     const size_t n = m_maxp_tbl.numGlyphs;
     if (m_aLoca.size() != n + 1 || (m_head_tbl.indexToLocFormat != 0 && m_head_tbl.indexToLocFormat != 1))

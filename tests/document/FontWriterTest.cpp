@@ -505,6 +505,24 @@ TEST(FontWriter, GlyfThatIsNotTheLastTableIsRefused)
     ExpectRefused(d, CKalmioDoc::kNotSavableMessage);
 }
 
+TEST(FontWriter, TablesThatOverlapTheDirectoryOrEachOtherAreRefused)
+{
+    // Writing one would overwrite the other: hmtx over the directory and OS/2, gasp (which
+    // is kept as it is) over head (which is rewritten).
+    const Bytes original = LoadFile(TemplatePath("Kalmio1F.bin"));
+    const uint32_t head = Peek32(original, RecordOf(original, "head") + 8);
+    for (const auto &[tag, offset] : {std::pair{"hmtx", 0u}, std::pair{"gasp", head}}) {
+        SCOPED_TRACE(tag);
+        Bytes bytes = original;
+        Poke32(bytes, RecordOf(bytes, tag) + 8, offset);
+        Doc d(bytes);
+        ASSERT_TRUE(d.ok);
+        ASSERT_TRUE(d.doc->m_bSavable);
+        d.Change('A', Shape(0));
+        ExpectRefused(d, CKalmioDoc::kNotSavableMessage);
+    }
+}
+
 TEST(FontWriter, UnknownTableNameWithoutRoomAndUnencodableOutlineAreRefused)
 {
     Bytes bytes = LoadFile(TemplatePath("Kalmio1F.bin"));
