@@ -3,7 +3,8 @@
 // ops simplify on the same outlines, every result checked with the raster checker of the
 // tests. Every side makes the same number of rounds over the whole set in its own process,
 // so each warms up alike; the best and the median round are printed side by side, and the
-// last line is Kalmio's time over Skia's. Run through bench/overlap-bench.sh, which installs
+// last line is Kalmio's time over Skia's. Every side counts processor time, not wall time,
+// so that other work on a shared machine moves the figures less. Run through bench/overlap-bench.sh, which installs
 // the peers.
 //
 // Usage: bench_overlap [WORK_DIR [PATHKIT_NODE_MODULES [ROUNDS]]]
@@ -13,7 +14,7 @@
 #include "support/OutlineChecker.h"
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -85,7 +86,15 @@ Figures BestAndMedian(std::vector<double> ms, size_t glyphs)
 
 void PrintFigures(const char *who, Figures f, const char *what = "")
 {
-    std::printf("%-28s %8.4f %8.4f ms/glyph (best, median)%s\n", who, f.best, f.median, what);
+    std::printf("%-28s %8.4f %8.4f ms/glyph of processor time (best, median)%s\n", who, f.best,
+                f.median, what);
+}
+
+double ThreadMilliseconds()
+{
+    timespec t;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
 std::string RunPeer(const std::string &command)
@@ -116,15 +125,14 @@ int main(int argc, char **argv)
     std::vector<Outline> ours(inputs.size());
     std::vector<double> times;
     for (int round = 0; round < rounds; ++round) {
-        auto start = std::chrono::steady_clock::now();
+        double start = ThreadMilliseconds();
         for (size_t i = 0; i < inputs.size(); ++i) {
             Outline out;
             if (RemoveOverlap(inputs[i], out) != OverlapStatus::Changed)
                 out = inputs[i];
             ours[i] = std::move(out);
         }
-        std::chrono::duration<double, std::milli> ms = std::chrono::steady_clock::now() - start;
-        times.push_back(ms.count());
+        times.push_back(ThreadMilliseconds() - start);
     }
     Figures kalmio = BestAndMedian(times, inputs.size());
     PrintFigures("Kalmio RemoveOverlap", kalmio);

@@ -4,7 +4,7 @@ Usage: python3 fontforge_remove_overlap.py IN OUT [ROUNDS]
 IN and OUT hold one glyph after another: a line "G <point count>", then one line
 "x y flags" per point (flags as the outline points carry them: 1 on-curve, 0x100 contour
 start, 0x200 contour end). Makes ROUNDS passes over all glyphs (5 unless given) and prints
-the time spent in removeOverlap per glyph in the best and in the median pass.
+the processor time spent in removeOverlap per glyph in the best and in the median pass.
 """
 import sys
 import time
@@ -74,9 +74,9 @@ def main():
         layers = []
         for contours in glyphs:
             layer = layer_of(contours)
-            start = time.perf_counter()
+            start = time.process_time()
             layer.removeOverlap()
-            total += time.perf_counter() - start
+            total += time.process_time() - start
             layers.append(layer)
         times.append(total * 1000 / max(1, len(glyphs)))
     with open(sys.argv[2], "w") as out:

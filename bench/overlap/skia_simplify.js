@@ -1,8 +1,9 @@
 // Benchmark peer: Skia's path ops (pathkit-wasm) simplify on the outlines of a glyph file.
 // Usage: node skia_simplify.js IN OUT NODE_MODULES [ROUNDS]
 // The file format is that of fontforge_remove_overlap.py. Makes ROUNDS passes over all
-// glyphs (5 unless given) and prints four figures: ms per glyph spent in simplify in the best
-// and in the median pass, then the same two for turning its result into a TrueType outline.
+// glyphs (5 unless given) and prints four figures: ms of processor time (user and system)
+// per glyph spent in simplify in the best and in the median pass, then the same two for
+// turning its result into a TrueType outline.
 //
 // Simplify's result is meant for even-odd fill (the path says so), and its contours may run
 // either way. TrueType fills nonzero, so each contour is turned, where needed, to run
@@ -163,28 +164,33 @@ function outlineOf(contours) {
   return result;
 }
 
+const cpuMicroseconds = () => {
+  const u = process.cpuUsage();
+  return u.user + u.system;
+};
+
 // Hand the module its binary: under node it would otherwise try to fetch a file path.
 const wasmBinary = fs.readFileSync(path.join(modules, 'pathkit-wasm/bin/pathkit.wasm'));
 PathKitInit({ wasmBinary }).then((PK) => {
   const glyphs = readGlyphs(input);
-  const perGlyph = (ns) => Number(ns) / 1e6 / Math.max(1, glyphs.length);
+  const perGlyph = (us) => us / 1e3 / Math.max(1, glyphs.length);
   const simplifyTimes = [], convertTimes = [];
   let out = [];
   for (let round = 0; round < rounds; ++round) {
-    let simplifying = 0n, converting = 0n;
+    let simplifying = 0, converting = 0;
     out = [];
     for (const contours of glyphs) {
       const p = PK.NewPath();
       p.setFillType(PK.FillType.WINDING);
       for (const c of contours) addContour(p, c);
-      const start = process.hrtime.bigint();
+      const start = cpuMicroseconds();
       p.simplify();
-      const simplified = process.hrtime.bigint();
+      const simplified = cpuMicroseconds();
       const evenOdd = p.getFillType() === PK.FillType.EVENODD;
       const result = contoursOf(PK, p.toCmds());
       if (evenOdd) orientForNonzero(result);
       const points = outlineOf(result);
-      converting += process.hrtime.bigint() - simplified;
+      converting += cpuMicroseconds() - simplified;
       simplifying += simplified - start;
       p.delete();
       out.push('G ' + points.length + '\n' + points.map((q) => q.join(' ')).join('\n') +
