@@ -508,14 +508,13 @@ void CMainFrame::OpenBitmapFile(const QString &path)
         bitmap->OpenDocumentFile(path);
 }
 
-bool CMainFrame::ImportBitmapFile(const QString &path)
+BitmapImportEnd CMainFrame::ImportBitmapFile(const QString &path)
 {
     m_pBitmapDoc = nullptr;
     OpenBitmapFile(path);
     if (!m_pBitmapDoc)
-        return false;
-    m_pBitmapDoc->TraceAndEndImport();
-    return true;
+        return BitmapImportEnd::NotOpened;
+    return m_pBitmapDoc->TraceAndEndImport();
 }
 
 void CMainFrame::OnImportBitmap()

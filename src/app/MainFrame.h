@@ -14,6 +14,7 @@
 class CCommandRouter;
 struct MenuDef;
 class CFontBitmapDoc;
+enum class BitmapImportEnd;
 class CKalmioApp;
 class CKalmioDoc;
 class CKalmioView;
@@ -69,8 +70,9 @@ public:
     void OpenBitmapFile(const QString &path);
     // The automation's import: opens the picture, traces it and accepts the result at
     // once. The outline reaches the active character when the event loop next runs (the
-    // hand-off is queued, as the OK button's is); false when no picture was opened.
-    bool ImportBitmapFile(const QString &path);
+    // hand-off is queued, as the OK button's is). Any other end closes the picture's
+    // window and hands nothing over.
+    BitmapImportEnd ImportBitmapFile(const QString &path);
     void ShowPaletteAt(CPaletteToolBar *palette, bool show, int x, int y);
     void OpenShapePalette(int id, int x, int y);
 

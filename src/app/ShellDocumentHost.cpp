@@ -283,17 +283,15 @@ std::vector<CFilterEntry> CShellDocumentHost::GetFilters() const
     return filters;
 }
 
-bool CShellDocumentHost::ImportBitmapFile(const std::string &path)
+BitmapImportEnd CShellDocumentHost::ImportBitmapFile(const std::string &path)
 {
     // The caller raises the failure; a box would wait for a click in the middle of a call.
     const bool quiet = std::exchange(m_bQuiet, true);
-    const bool imported = m_frame.ImportBitmapFile(PathToQString(path));
+    const BitmapImportEnd end = m_frame.ImportBitmapFile(PathToQString(path));
     m_bQuiet = quiet;
-    if (!imported)
-        return false;
-    // The traced outline is handed over when the event loop next runs.
+    // The traced outline is handed over, or the window closed, when the event loop next runs.
     CMainFrame::PumpWaitingMessages();
-    return true;
+    return end;
 }
 
 namespace {

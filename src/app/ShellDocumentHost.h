@@ -55,7 +55,7 @@ public:
     bool IsMacroStopRequested() const override;
     CClipboardContents ReadClipboard() const override;
     std::vector<CFilterEntry> GetFilters() const override;
-    bool ImportBitmapFile(const std::string &path) override;
+    BitmapImportEnd ImportBitmapFile(const std::string &path) override;
     bool IsAutomationCall() const override;
     int GetNewFileKind() const override;
     bool IsNewFileProportional() const override;

@@ -105,8 +105,13 @@ void CFontBitmapDoc::Serialize(CArchive &archive)
 
 void CFontBitmapDoc::OnTraceOutline()
 {
+    Trace();
+}
+
+BitmapImportEnd CFontBitmapDoc::Trace()
+{
     if (m_bTraced || m_bTracing)
-        return;
+        return m_bTraced ? BitmapImportEnd::Imported : BitmapImportEnd::Stopped;
     // The messages pumped during the trace may close the window that owns this document.
     const std::shared_ptr<CFontBitmapDoc> keepAlive = weak_from_this().lock();
     m_bTracing = true;
@@ -115,15 +120,18 @@ void CFontBitmapDoc::OnTraceOutline()
     m_bTracing = false;
     m_site.SetTracing(false);
 
+    BitmapImportEnd end = BitmapImportEnd::Imported;
     if (m_bCancel || m_tracer.IsCancelled()) {
         m_bCancel = false;
         m_bTraced = false;
         m_tracer.ClearRawContours();
+        end = BitmapImportEnd::Stopped;
     } else if (!finished) {
         // The map did not fit in memory: the picture stays loaded, untraced.
         m_bTraced = false;
         m_tracer.ClearRawContours();
         ShowErrorBox(DocumentHost(), IDS_OUT_OF_MEMORY);
+        end = BitmapImportEnd::NoMemory;
     } else {
         FitContours();
         m_bTraced = true;
@@ -131,6 +139,7 @@ void CFontBitmapDoc::OnTraceOutline()
         m_dib.SetColor(m_dib.DarkerEntry(), kGreyedInk);
     }
     m_site.RepaintView();
+    return end;
 }
 
 void CFontBitmapDoc::FitContours()
@@ -235,9 +244,17 @@ void CFontBitmapDoc::OnEndImport()
     m_site.HandOff(std::move(points), width, backPaper, m_options.fitKind);
 }
 
-void CFontBitmapDoc::TraceAndEndImport()
+BitmapImportEnd CFontBitmapDoc::TraceAndEndImport()
 {
     const std::shared_ptr<CFontBitmapDoc> keepAlive = weak_from_this().lock();
-    OnTraceOutline();
+    BitmapImportEnd end = Trace();
+    // A blank picture would still hand over a new advance under the height fit.
+    if (end == BitmapImportEnd::Imported && m_aFitted.empty())
+        end = BitmapImportEnd::NothingTraced;
+    if (end != BitmapImportEnd::Imported) {
+        m_site.CloseWindow();
+        return end;
+    }
     OnEndImport();
+    return end;
 }

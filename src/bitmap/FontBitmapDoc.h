@@ -4,6 +4,7 @@
 #include "bitmap/Dib1.h"
 #include "bitmap/TracePoint.h"
 #include "document/Document.h"
+#include "document/DocumentHost.h"
 
 #include <memory>
 #include <optional>
@@ -79,8 +80,9 @@ public:
     void OnTraceOptions();
     void OnOpenBitmap();
     void OnEndImport();
-    // Traces and, when the trace finished, accepts at once (the automation's import).
-    void TraceAndEndImport();
+    // Traces and, when the trace gave an outline, accepts at once (the automation's
+    // import); otherwise closes the window without handing anything over.
+    BitmapImportEnd TraceAndEndImport();
     // Fits every traced contour with the current options into the fitted outline.
     void FitContours();
     // The fitted points scaled by scale, less the descent, as 16-bit font units.
@@ -102,6 +104,8 @@ private:
     void RegisterCommands();
     // Shows the message of a failed read (result 1 or 2).
     void ReportReadFailure(int result);
+    // The trace behind the trace command; Imported when it finished.
+    BitmapImportEnd Trace();
 
     CDIB1 m_dib;
     CContourTracer m_tracer;

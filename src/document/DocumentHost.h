@@ -34,6 +34,15 @@ enum class NoticeKind {
     PointCount,         // a pasted outline has more than 10,000 points
 };
 
+// How an import of a picture into the active character ended.
+enum class BitmapImportEnd {
+    Imported,
+    NotOpened,      // the picture could not be read
+    Stopped,        // the trace was stopped (Cancel, the window closed, the program quitting)
+    NoMemory,       // the picture is too large to trace
+    NothingTraced,  // no contour came out of the picture
+};
+
 // Values of a new font, preset by the document and filled in by the new-font wizard.
 // Name strings are code page 932 bytes, as the font stores them.
 struct NewFontSettings {
@@ -151,8 +160,8 @@ public:
     // The glyph filters of the Filter menu, in menu order.
     virtual std::vector<CFilterEntry> GetFilters() const = 0;
     // Opens the picture at path, traces it and appends the outline to the active
-    // character, showing no message box; false when no picture was opened.
-    virtual bool ImportBitmapFile(const std::string &path) = 0;
+    // character, showing no message box. Any end but Imported leaves the character as it was.
+    virtual BitmapImportEnd ImportBitmapFile(const std::string &path) = 0;
 
     // ---- The application --------------------------------------------------------------
     // The automation request block: m_bAutomationCall, m_nNewFileKind, m_bNewFileProportional.

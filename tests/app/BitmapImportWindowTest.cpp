@@ -47,7 +47,8 @@ TEST_F(BitmapImportInProgram, AnImportedPictureBecomesSelectedContoursThatUndoRe
     CGlyphEditState &record = Record();
     const size_t before = record.m_charData.m_aPoints.size();
 
-    ASSERT_TRUE(frame->ImportBitmapFile(QString::fromStdString(WritePicture(folder, MonochromeBlock(64, 64, 20, 30)))));
+    ASSERT_EQ(frame->ImportBitmapFile(QString::fromStdString(WritePicture(folder, MonochromeBlock(64, 64, 20, 30)))),
+              BitmapImportEnd::Imported);
     for (int i = 0; i < 5; ++i)
         QApplication::processEvents();
 

@@ -203,6 +203,39 @@ TEST(FontBitmapDocTest, ACancelledTraceLeavesNothing)
     EXPECT_EQ(f.doc.Picture().ColorTable()[0], 0xC0C0C0u);
 }
 
+TEST(FontBitmapDocTest, TheImmediateImportHandsOverOnlyAnOutlineThatWasTraced)
+{
+    struct Case {
+        const char *what;
+        std::vector<uint8_t> picture;
+        int cancelAtStep;
+        size_t mapLimit;
+        BitmapImportEnd end;
+    };
+    const size_t anyMap = size_t(1) << 28;
+    const Case cases[] = {
+        {"a block", MonochromeBlock(64, 64, 20, 30), -1, anyMap, BitmapImportEnd::Imported},
+        {"stopped", MonochromeBlock(64, 64, 40, 40), 50, anyMap, BitmapImportEnd::Stopped},
+        {"too large", MonochromeBlock(8, 8, 4, 4), -1, 10, BitmapImportEnd::NoMemory},
+        {"blank", MonochromeBlock(64, 64, 0, 0), -1, anyMap, BitmapImportEnd::NothingTraced},
+        {"a speck", MonochromeBlock(64, 64, 1, 1), -1, anyMap, BitmapImportEnd::NothingTraced},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Fixture f;
+        ASSERT_TRUE(f.Open(c.picture));
+        f.site.cancelAtStep = c.cancelAtStep;
+        f.doc.Tracer().SetMapLimit(c.mapLimit);
+        // The height fit would give even an empty outline a new advance.
+        f.site.target = CImportTarget{880, 144, 500};
+        EXPECT_EQ(f.doc.TraceAndEndImport(), c.end);
+        const bool imported = c.end == BitmapImportEnd::Imported;
+        EXPECT_EQ(f.site.handOffs.size(), imported ? 1u : 0u);
+        // A failed import leaves no picture window behind.
+        EXPECT_EQ(f.site.closes, imported ? 0 : 1);
+    }
+}
+
 TEST(FontBitmapDocTest, OptionsRefitWithoutTracingAgain)
 {
     Fixture f;

@@ -59,7 +59,7 @@ public:
     bool macroStop = false;
     CClipboardContents clipboard;
     std::vector<CFilterEntry> filters;
-    bool bitmapOpens = true;                // an ImportBitmapFile finds its picture
+    BitmapImportEnd bitmapImport = BitmapImportEnd::Imported;  // how an ImportBitmapFile ends
     // What the program does once a character was opened, and once a document closes.
     std::function<void(bool inActiveWindow)> onGlyphOpened;
     std::function<void(CKalmioDoc &)> onCloseDocument;
@@ -207,10 +207,10 @@ public:
     bool IsMacroStopRequested() const override { return macroStop; }
     CClipboardContents ReadClipboard() const override { return clipboard; }
     std::vector<CFilterEntry> GetFilters() const override { return filters; }
-    bool ImportBitmapFile(const std::string &path) override
+    BitmapImportEnd ImportBitmapFile(const std::string &path) override
     {
         bitmapImports.push_back(path);
-        return bitmapOpens;
+        return bitmapImport;
     }
 
     bool IsAutomationCall() const override { return automationCall; }

@@ -7,6 +7,7 @@
 #include "document/automation/AutomationError.h"
 #include "document/clipboard/ClipboardCommands.h"
 #include "platform/Cp932.h"
+#include "platform/StringTable.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -111,8 +112,18 @@ void CDocumentAutomation::ImportBMPFile(const std::string &path)
     if (!Active())
         return;
     RequireAbsolutePath(path);
-    if (!Doc()->Host().ImportBitmapFile(path))
+    switch (Doc()->Host().ImportBitmapFile(path)) {
+    case BitmapImportEnd::Imported:
+        return;
+    case BitmapImportEnd::NotOpened:
         RaiseAutomationError(automation_error::OpenFailed);
+    case BitmapImportEnd::Stopped:
+        RaiseAutomationError(automation_error::UserStopped);
+    case BitmapImportEnd::NoMemory:
+        RaiseAutomationError(automation_error::EmptyOutline, std::string(LoadStringResource(IDS_OUT_OF_MEMORY)));
+    case BitmapImportEnd::NothingTraced:
+        RaiseAutomationError(automation_error::EmptyOutline);
+    }
 }
 
 void CDocumentAutomation::ImportCSVFile(const std::string &path)

@@ -1,6 +1,7 @@
 // The document members in the running program: the shell host hands them the active
 // character window, the bitmap import's outline, the stop request and the close of the
 // font document itself.
+#include "app/bitmap/ChildFrameBmp.h"
 #include "document/automation/DocumentDispatch.h"
 #include "support/AutomationScript.h"
 #include "support/BmpFile.h"
@@ -54,6 +55,22 @@ TEST_F(DocumentAutomationShell, MembersReachTheWindowsOfTheFontTheyBelongTo)
         EXPECT_EQ(script.Run("Doc.ImportBMPFile \"" + text + "\""), 1001);
         EXPECT_TRUE(boxes.asked.empty());
         EXPECT_EQ(Active()->m_charData.m_aPoints.size(), before + 4);
+
+        // A blank picture traces to nothing: an error, the character as it was (its
+        // advance too, which the height fit would set), no picture window left open.
+        const std::string blank = folder.File("blank.bmp");
+        const std::vector<uint8_t> white = MonochromeBlock(64, 64, 0, 0);
+        WriteBytes(blank, std::string(white.begin(), white.end()));
+        const uint16_t advance = Active()->m_charData.m_nAdvanceWidth;
+        const bool modified = app.FontDocument()->IsModified();
+        EXPECT_EQ(script.Run("Doc.ImportBMPFile \"" + blank + "\""), 2007);
+        EXPECT_TRUE(boxes.asked.empty());
+        ASSERT_NE(Active(), nullptr);
+        EXPECT_EQ(Active()->m_charData.m_aPoints.size(), before + 4);
+        EXPECT_EQ(Active()->m_charData.m_nAdvanceWidth, advance);
+        EXPECT_EQ(app.FontDocument()->IsModified(), modified);
+        for (QMdiSubWindow *window : app.MainFrame()->MdiArea()->subWindowList())
+            EXPECT_FALSE(window->isVisible() && dynamic_cast<CChildFrameBmp *>(window->widget()));
     }
     ASSERT_EQ(script.Run("Doc.UnSelectAll\nDoc.Select 0, 0"), 0);
     EXPECT_TRUE(Active()->m_charData.m_aPoints[0].IsSelected());

@@ -295,9 +295,22 @@ TEST(TemplateDocumentScript, CsvFilesFiltersAndPicturesTakeAbsolutePathsAndRepor
     EXPECT_TRUE(t.host.bitmapImports.empty());
     ASSERT_EQ(t.Run("Doc.ImportBMPFile " + Quoted(t.folder.File("picture.bmp"))), 0);
     EXPECT_EQ(t.host.bitmapImports, std::vector<std::string>{t.folder.File("picture.bmp")});
-    t.host.bitmapOpens = false;
-    EXPECT_EQ(t.Run("Doc.ImportBMPFile " + Quoted(t.folder.File("missing.bmp"))), automation_error::OpenFailed);
-    EXPECT_EQ(t.script.lastDescription, "ファイルのオープンに失敗しました。");
+    // An import that did not bring an outline is an error, whatever stopped it.
+    const struct {
+        BitmapImportEnd end;
+        int code;
+        const char *description;
+    } failures[] = {
+        {BitmapImportEnd::NotOpened, automation_error::OpenFailed, "ファイルのオープンに失敗しました。"},
+        {BitmapImportEnd::Stopped, automation_error::UserStopped, "ユーザにより中止されました。"},
+        {BitmapImportEnd::NoMemory, automation_error::EmptyOutline, "メモリが足りません。"},
+        {BitmapImportEnd::NothingTraced, automation_error::EmptyOutline, "輪郭点がなにもないため設定できません。"},
+    };
+    for (const auto &failure : failures) {
+        t.host.bitmapImport = failure.end;
+        EXPECT_EQ(t.Run("Doc.ImportBMPFile " + Quoted(t.folder.File("picture.bmp"))), failure.code);
+        EXPECT_EQ(t.script.lastDescription, failure.description);
+    }
 
     // A filter is found by its menu name exactly, Japanese names included.
     const std::filesystem::path plugin = t.folder.Path() / "frame.so";
