@@ -122,9 +122,10 @@ public:
     // Closes the file and reports a failed close (a write that failed late); further
     // calls other than the destructor throw FE_INVALID_FILE.
     void Close();
+    // The open descriptor, for calls this class does not make; throws FE_INVALID_FILE once closed.
+    int Handle() const;
 
 private:
-    int Handle() const;
     size_t ReadAt(uint64_t offset, void *buffer, size_t count);
     void KeepBlocks();
     // Reads a kept block unless it is loaded or the file now ends before it.

@@ -1,5 +1,6 @@
 #include "document/SaveFile.h"
 
+#include "platform/ExtendedAttributes.h"
 #include "platform/RegularFile.h"
 #include "platform/TemporaryFile.h"
 
@@ -118,7 +119,9 @@ std::optional<FileStamp> CSaveFile::GetStamp() const
 void CSaveFile::Commit()
 {
     UnderTargetName([&] {
-        // Permissions first, so that the flush makes them as durable as the bytes.
+        // Attributes and permissions first, so that the flush makes them as durable as the
+        // bytes. The attributes come before the mode: a read-only mode would refuse them.
+        CopyAttributesOfReplacedFile();
         struct stat existing {};
         if (::stat(m_replaced.c_str(), &existing) == 0) {
             if (::chmod(m_tempPath.c_str(), existing.st_mode & 07777) != 0)
@@ -134,6 +137,17 @@ void CSaveFile::Commit()
         m_committed = true;
     });
     SyncFolder(m_replaced);
+}
+
+void CSaveFile::CopyAttributesOfReplacedFile() const
+{
+    // O_NONBLOCK: the replaced file was checked to be a regular file, but may have been
+    // swapped for a FIFO since.
+    const int replaced = ::open(m_replaced.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (replaced < 0)
+        return;
+    CopyExtendedAttributes(replaced, m_file->Handle());
+    ::close(replaced);
 }
 
 std::unique_ptr<CByteFile> CFileLayer::OpenForReading(const std::string &path)

@@ -31,8 +31,8 @@ public:
     // The temporary file's stamp; after Commit, the stamp the replaced file has then.
     std::optional<FileStamp> GetStamp() const override;
 
-    // Flushes the temporary file to disk, gives it the permissions (and, when allowed,
-    // the owner) of an existing target and renames it over the target. Throws
+    // Flushes the temporary file to disk, gives it the extended attributes, the permissions
+    // (and, when allowed, the owner) of an existing target and renames it over the target. Throws
     // CFileException on failure; the temporary file is then removed by the destructor.
     virtual void Commit();
 
@@ -43,6 +43,8 @@ public:
 private:
     template <typename Action>
     auto UnderTargetName(Action &&action) const -> decltype(action());
+    // User attributes and access control lists of the replaced file, when there is one.
+    void CopyAttributesOfReplacedFile() const;
 
     std::string m_target;
     std::string m_replaced;

@@ -12,9 +12,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <map>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace {
@@ -487,7 +491,42 @@ const FilePlace kFilePlaces[] = {
 
 class FontFilePlace : public ::testing::TestWithParam<FilePlace> {};
 
-TEST_P(FontFilePlace, SavesReplaceTheFontAndKeepTheLinksAndPermissions)
+// An access list whose mode bits are 0604: the owner rw, user 1234 r behind an empty
+// mask, others r (the file system's binary form of system.posix_acl_access).
+std::string AccessListFor0604()
+{
+    std::string acl;
+    auto put = [&acl](uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            acl += char((value >> (8 * i)) & 0xFF);
+    };
+    put(2, 4);   // version
+    const struct { uint16_t tag, perm; uint32_t id; } entries[] = {
+        {0x01, 6, 0xFFFFFFFF}, {0x02, 4, 1234}, {0x04, 0, 0xFFFFFFFF}, {0x10, 0, 0xFFFFFFFF}, {0x20, 4, 0xFFFFFFFF}};
+    for (const auto &entry : entries) {
+        put(entry.tag, 2);
+        put(entry.perm, 2);
+        put(entry.id, 4);
+    }
+    return acl;
+}
+
+// The extended attributes of path by name; names that cannot be read are left out.
+std::map<std::string, std::string> Attributes(const std::string &path)
+{
+    std::map<std::string, std::string> attributes;
+    char names[4096];
+    const ssize_t size = ::listxattr(path.c_str(), names, sizeof names);
+    for (ssize_t at = 0; at < size; at += ssize_t(std::strlen(names + at)) + 1) {
+        char value[4096];
+        const ssize_t length = ::getxattr(path.c_str(), names + at, value, sizeof value);
+        if (length >= 0)
+            attributes[names + at] = std::string(value, size_t(length));
+    }
+    return attributes;
+}
+
+TEST_P(FontFilePlace, SavesReplaceTheFontAndKeepTheLinksPermissionsAndAttributes)
 {
     CTempFolder here;
     CTempFolder elsewhere(std::filesystem::exists("/dev/shm") ? "/dev/shm" : "/tmp");
@@ -500,6 +539,16 @@ TEST_P(FontFilePlace, SavesReplaceTheFontAndKeepTheLinksAndPermissions)
     if (privileged) {
         ASSERT_EQ(::chown(file.c_str(), 4321, 4322), 0);
     }
+    // User attributes and an access list, where the file system keeps them; an empty value
+    // is an attribute too.
+    for (const auto &[name, value] : {std::pair<std::string, std::string>{"user.kalmio.origin", "第二稿"},
+                                      {"user.kalmio.empty", ""},
+                                      {"system.posix_acl_access", AccessListFor0604()}}) {
+        if (::setxattr(file.c_str(), name.c_str(), value.data(), value.size(), 0) != 0) {
+            EXPECT_TRUE(errno == ENOTSUP || errno == EOPNOTSUPP) << name << ": " << std::strerror(errno);
+        }
+    }
+    const std::map<std::string, std::string> attributes = Attributes(file);
     struct stat before {};
     ASSERT_EQ(::lstat(opened.c_str(), &before), 0);
 
@@ -520,6 +569,7 @@ TEST_P(FontFilePlace, SavesReplaceTheFontAndKeepTheLinksAndPermissions)
     EXPECT_EQ(after.st_mode & S_IFMT, before.st_mode & S_IFMT);
     ASSERT_EQ(::stat(file.c_str(), &after), 0);
     EXPECT_EQ(after.st_mode & 07777, 0604u);
+    EXPECT_EQ(Attributes(file), attributes);
     if (privileged) {
         EXPECT_EQ(after.st_uid, 4321u);
         EXPECT_EQ(after.st_gid, 4322u);

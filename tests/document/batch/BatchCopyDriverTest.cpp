@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <sys/xattr.h>
 
 namespace {
 
@@ -409,6 +410,8 @@ TEST(BatchCopyDriver, ExistingDestinationIsCopiedIntoAndReplacedWhole)
     CRecordingSite first, second;
     ASSERT_EQ(Copy(Range(kKonatu, target, CODE_UNICODE, 0x3041, 0x3043), first).outcome, CBatchCopyReport::Written);
     std::filesystem::permissions(target, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    // A user attribute stays with the file, where the file system keeps one.
+    const bool attributes = ::setxattr(target.c_str(), "user.kalmio.note", "kept", 4, 0) == 0;
     const CBatchCopyReport report = Copy(Range(kMisaki, target, CODE_UNICODE, 0x30A1, 0x30A3), second);
     ASSERT_EQ(report.outcome, CBatchCopyReport::Written) << second.Messages();
     ExpectValid(target);
@@ -417,6 +420,11 @@ TEST(BatchCopyDriver, ExistingDestinationIsCopiedIntoAndReplacedWhole)
     EXPECT_FALSE(after.Get(0x30A1, CODE_UNICODE, false).points.empty());
     EXPECT_EQ(std::filesystem::status(target).permissions() & std::filesystem::perms::all,
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    if (attributes) {
+        char value[8] = {};
+        EXPECT_EQ(::getxattr(target.c_str(), "user.kalmio.note", value, sizeof value), 4);
+        EXPECT_STREQ(value, "kept");
+    }
 }
 
 TEST(BatchCopyDriver, SpaceCarriesItsWidthScaledByTheLineHeights)
