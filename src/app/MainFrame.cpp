@@ -768,12 +768,20 @@ bool CMainFrame::OnQueryEndSession()
 
 void CMainFrame::dragEnterEvent(QDragEnterEvent *event)
 {
-    if (event->mimeData()->hasUrls())
+    // A font opened during a batch copy would be a document the copy's gate never meant to
+    // have; the pointer shows that nothing can be dropped.
+    if (event->mimeData()->hasUrls() && !m_bBatchCopying)
         event->acceptProposedAction();
 }
 
 void CMainFrame::dropEvent(QDropEvent *event)
 {
+    // A drag that entered before the copy began may still end here.
+    if (m_bBatchCopying)
+    {
+        event->ignore();
+        return;
+    }
     for (const QUrl &url : event->mimeData()->urls())
         if (url.isLocalFile())
             m_pApp->OpenFontFile(LocalPathOfUrl(url));

@@ -15,8 +15,10 @@
 #include "ScriptedBoxes.h"
 
 #include <QApplication>
+#include <QDropEvent>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -193,6 +195,32 @@ TEST_F(BatchCopyCommand, AProcessStartedForOneCopyEndsAfterItsDialog)
     for (int i = 0; i < 10 && frame->isVisible(); ++i)
         QCoreApplication::processEvents();
     EXPECT_FALSE(frame->isVisible());
+}
+
+TEST_F(BatchCopyCommand, AFontDroppedDuringACopyIsNotOpened)
+{
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QtTestEnvironment::OwnCopyOf(kKonatu))});
+    // Whether the frame takes the drag, and what it does with the drop.
+    auto drag = [&] {
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        enter.setAccepted(false);
+        QApplication::sendEvent(frame, &enter);
+        return enter.isAccepted();
+    };
+    auto drop = [&] {
+        QDropEvent event(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(frame, &event);
+        QApplication::processEvents();
+    };
+    frame->SetBatchCopying(true);
+    EXPECT_FALSE(drag());
+    drop();
+    EXPECT_EQ(app.FontDocument(), nullptr);
+    frame->SetBatchCopying(false);
+    EXPECT_TRUE(drag());
+    drop();
+    EXPECT_NE(app.FontDocument(), nullptr);
 }
 
 namespace {
