@@ -25,6 +25,7 @@
 #include <array>
 #include <filesystem>
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -276,7 +277,9 @@ public:
     std::string m_strVersion;
 
     // ---- Edit records -----------------------------------------------------------------
-    std::vector<CGlyphEditState> m_aEditRecord;     // one default record from construction
+    // One default record from construction. Windows and their point tables hold records by
+    // address, so opening another character must not move the records already open.
+    std::deque<CGlyphEditState> m_aEditRecord;
     int m_nCurRecord = 0;
     CTransformValues m_transformValues;             // the transform dialogs' last values
 

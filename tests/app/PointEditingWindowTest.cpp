@@ -5,6 +5,7 @@
 #include "document/KalmioDoc.h"
 #include "document/OverlapRemoval.h"
 #include "views/ChildFrame.h"
+#include "views/GridView.h"
 #include "views/KalmioView.h"
 
 #include "FontWindowTest.h"
@@ -172,4 +173,21 @@ TEST_F(PointEditingWindow, ActivatingTheWindowListsTheFiltersAndTools)
     ASSERT_EQ(tools->actions().size(), 7);
     EXPECT_TRUE(tools->actions()[5]->isSeparator());
     EXPECT_EQ(CCommandRouter::CommandId(tools->actions()[6]), 33030);
+}
+
+// Characters opened in other windows add edit records; the point table of a window that
+// was open before must still show its own character, not memory the records left.
+TEST_F(PointEditingWindow, ThePointTableFollowsItsCharacterWhileOtherWindowsOpen)
+{
+    ASSERT_TRUE(Send(32850));
+    ASSERT_TRUE(frame->m_bPointTableShown);
+    CKalmioDoc &doc = *app.FontDocument();
+    for (uint16_t code : {0x3044, 0x3046, 0x3048, 0x304A, 0x304B, 0x304D, 0x304F, 0x3051, 0x3053})
+        doc.ActivateOrOpenChar(true, code, CODE_UNICODE, false);
+    QApplication::processEvents();
+    ASSERT_GE(doc.m_aEditRecord.size(), 10u);
+    EXPECT_EQ(frame->PointTable()->Table().Record(), frame->EditView()->Record());
+    QImage image(frame->PointTable()->size(), QImage::Format_RGB32);
+    frame->PointTable()->PaintTable(image);
+    EXPECT_TRUE(unexpected.asked.empty());
 }

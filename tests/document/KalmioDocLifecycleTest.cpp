@@ -234,7 +234,7 @@ TEST(OneFontPerProcess, ASecondFontStartsAnotherInstance)
     ASSERT_TRUE(held.ok);
     CRecordingHost &host = held.host;
     host.activeDocument = true;
-    std::vector<CGlyphEditState> recordsBefore = held.doc->m_aEditRecord;
+    auto recordsBefore = held.doc->m_aEditRecord;
     std::string pathBefore = held.doc->m_strFontPath;
 
     CKalmioDoc second(host);
