@@ -1,5 +1,6 @@
 #include "document/OutlineSelection.h"
 
+#include "document/PointCommands.h"
 #include "platform/Int16Range.h"
 
 #include <algorithm>
@@ -146,8 +147,10 @@ bool COutlineSelection::CanJoinContours() const
 bool COutlineSelection::CanCutContour() const
 {
     int index[2], contour[2];
-    return TwoSelected(m_record.m_charData.m_aPoints, index, contour) && contour[0] == contour[1] &&
-           index[1] != index[0] + 1;
+    const std::vector<COutlinePoint> &points = m_record.m_charData.m_aPoints;
+    // A contour still being drawn has no end to close either half with.
+    return TwoSelected(points, index, contour) && contour[0] == contour[1] && index[1] != index[0] + 1 &&
+           points[size_t(ContourLastPoint(points, index[0]))].IsLast();
 }
 
 std::array<COutlineSelection::Point, 9> COutlineSelection::GetNineAnchors() const

@@ -34,7 +34,7 @@ public:
     void ClearPointSelection();
     // Exactly two points selected, in different contours.
     bool CanJoinContours() const;
-    // Exactly two points selected, in one contour, and not neighbours in array order.
+    // Exactly two points selected, in one closed contour, and not neighbours in array order.
     bool CanCutContour() const;
 
     // Reading order: top-left, top-middle, top-right, middle-left, middle, ..., bottom-right.

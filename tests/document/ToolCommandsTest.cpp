@@ -170,12 +170,16 @@ TEST_F(ToolCommandsTest, CutAtOneAndFour)
 
 TEST_F(ToolCommandsTest, JoinAndCutNeedTheirSelections)
 {
-    Points() = Join(ClosedContour({{0, 0}, {0, 100}, {100, 100}, {100, 0}}),
-                    ClosedContour({{20, 20}, {20, 80}, {80, 80}}));
+    // A square, a triangle and a contour still being drawn (after an undo the tool is select).
+    Points() = Join(Join(ClosedContour({{0, 0}, {0, 100}, {100, 100}, {100, 0}}),
+                         ClosedContour({{20, 20}, {20, 80}, {80, 80}})),
+                    {Pt(200, 0, 0x0101), Pt(200, 50), Pt(250, 50), Pt(250, 0)});
+    Data().m_bNewContour = false;
+    Data().m_nContourStart = 7;
     struct Case { std::vector<int> selected; bool join, cut; };
     const Case cases[] = {
         {{0, 2}, false, true}, {{0, 1}, false, false}, {{0, 4}, true, false}, {{0}, false, false},
-        {{0, 2, 4}, false, false},
+        {{0, 2, 4}, false, false}, {{7, 9}, false, false},
     };
     for (const Case &c : cases) {
         for (COutlinePoint &p : Points())
