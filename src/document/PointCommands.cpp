@@ -163,7 +163,10 @@ void CPointCommands::DeleteSelectedPoints()
             continue;
         i = DeleteByContourRule(i, ContourLastPoint(points, i));
     }
-    m_record.m_charData.m_bNewContour = true;
+    // A contour being drawn that kept points stays open for the pens to go on with;
+    // marking it ended would leave it open for good, and a save leaves it out.
+    CCharData &data = m_record.m_charData;
+    data.m_bNewContour = data.m_bNewContour || points.empty() || points.back().IsLast();
     m_record.m_bBoxShown = false;
     ChangeEpilogue();
 }

@@ -130,11 +130,15 @@ TEST_F(PointCommandsTest, DeleteInAContourBeingDrawn)
     Commands().DeleteSelectedPoints();
     EXPECT_EQ(Points().size(), 7u);
     EXPECT_EQ(Points()[5].x, 30);
-    // Three points of an open contour go together.
+    // The pens go on with it.
+    EXPECT_FALSE(site.record.m_charData.m_bNewContour);
+    EXPECT_EQ(site.record.m_charData.m_nContourStart, 3);
+    // Three points of an open contour go together, and the next pen point starts anew.
     Set(Join(Triangle(), {Pt(0, 0, F | ON), Pt(10, 0), Pt(20, 0)}));
     Select({4});
     Commands().DeleteSelectedPoints();
     EXPECT_EQ(Rows(Points()), Rows(Triangle()));
+    EXPECT_TRUE(site.record.m_charData.m_bNewContour);
 }
 
 TEST_F(PointCommandsTest, DeletePointInAnOpenContour)
