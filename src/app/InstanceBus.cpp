@@ -114,8 +114,9 @@ void CInstanceBus::QuitAll()
 
 bool CInstanceBus::ShowFileInAnotherInstance(const QByteArray &path) const
 {
-    // An instance that does not answer in time counts as not having the file.
-    constexpr int kAnswerMilliseconds = 3000;
+    // The wait runs no event loop: this window's events and timers would otherwise run
+    // inside it, another open or a close among them. An instance that does not answer in
+    // time (hung, or itself waiting for this one) counts as not having the file.
     for (const QString &name : InstanceNames())
     {
         if (name == m_strOwnName)
@@ -125,7 +126,7 @@ bool CInstanceBus::ShowFileInAnotherInstance(const QByteArray &path) const
                                                            QStringLiteral("ShowFile"));
         call.setAutoStartService(false);
         call << path;
-        const QDBusReply<bool> shown = m_connection.call(call, QDBus::BlockWithGui, kAnswerMilliseconds);
+        const QDBusReply<bool> shown = m_connection.call(call, QDBus::Block, kAnswerMilliseconds);
         if (shown.isValid() && shown.value())
             return true;
     }

@@ -41,8 +41,11 @@ public:
     // Asks every instance to close; this instance's request arrives queued like the others.
     void CloseAllInstances();
 
+    // How long ShowFileInAnotherInstance waits for each instance's answer.
+    static constexpr int kAnswerMilliseconds = 2000;
     // Asks the other instances, one after another, to show the font file at path (an
     // absolute path's bytes); true when one of them has it open and came to the front.
+    // The wait blocks without running the event loop.
     bool ShowFileInAnotherInstance(const QByteArray &path) const;
     // How this instance answers that question: true when it has path open and showed it.
     void SetFileShower(std::function<bool(const QByteArray &path)> shower) { m_fileShower = std::move(shower); }

@@ -9,9 +9,11 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdio>
 #include <memory>
 
@@ -56,6 +58,26 @@ bool WaitFor(const std::function<bool()> &condition, int milliseconds = 10000)
     }
     return true;
 }
+
+// Runs an instance's answers on a thread of its own, as another program answers while
+// this one waits for it without running its event loop.
+class PeerThread
+{
+public:
+    explicit PeerThread(CInstanceBus &peer)
+    {
+        peer.moveToThread(&m_thread);
+        m_thread.start();
+    }
+    ~PeerThread()
+    {
+        m_thread.quit();
+        m_thread.wait();
+    }
+
+private:
+    QThread m_thread;
+};
 
 } // namespace
 
@@ -168,6 +190,7 @@ TEST(InstanceBus, AFileIsShownByTheInstanceThatHasItOpen)
             ADD_FAILURE() << "an instance asks only the others";
             return true;
         });
+        PeerThread answering(second);
         EXPECT_TRUE(first.ShowFileInAnotherInstance("/fonts/a.ttf"));
         // A file name that is not UTF-8 arrives with its bytes.
         EXPECT_FALSE(first.ShowFileInAnotherInstance("/fonts/\xff\xfe.ttf"));
@@ -175,6 +198,41 @@ TEST(InstanceBus, AFileIsShownByTheInstanceThatHasItOpen)
     }
     QDBusConnection::disconnectFromBus(QStringLiteral("first"));
     QDBusConnection::disconnectFromBus(QStringLiteral("second"));
+}
+
+TEST(InstanceBus, AnInstanceThatDoesNotAnswerNeitherHangsTheAskerNorRunsItsEvents)
+{
+    PrivateBus bus;
+    ASSERT_FALSE(bus.Address().isEmpty());
+    {
+        CInstanceBus asker(bus.Connect(QStringLiteral("asker")), QStringLiteral("a"));
+        // One that answers only after the asker has given up, and one that lives on the
+        // asker's own thread, so cannot answer while the asker waits (as a hung program).
+        CInstanceBus slow(bus.Connect(QStringLiteral("slow")), QStringLiteral("b"));
+        CInstanceBus stuck(bus.Connect(QStringLiteral("stuck")), QStringLiteral("c"));
+        ASSERT_TRUE(asker.Connect());
+        ASSERT_TRUE(slow.Connect());
+        ASSERT_TRUE(stuck.Connect());
+        std::atomic<bool> slowAsked = false;
+        slow.SetFileShower([&](const QByteArray &) {
+            slowAsked = true;
+            QThread::msleep(CInstanceBus::kAnswerMilliseconds + 500);
+            return true;
+        });
+        bool stuckAsked = false;
+        stuck.SetFileShower([&](const QByteArray &) { return stuckAsked = true; });
+        PeerThread answeringLate(slow);
+
+        bool timerRan = false;
+        QTimer::singleShot(0, [&] { timerRan = true; });
+        EXPECT_FALSE(asker.ShowFileInAnotherInstance("/fonts/a.ttf"));
+        EXPECT_FALSE(timerRan) << "a timer ran inside the wait";
+        EXPECT_FALSE(stuckAsked) << "a question reached this thread inside the wait";
+        EXPECT_TRUE(WaitFor([&] { return slowAsked && timerRan; }));
+    }
+    QDBusConnection::disconnectFromBus(QStringLiteral("asker"));
+    QDBusConnection::disconnectFromBus(QStringLiteral("slow"));
+    QDBusConnection::disconnectFromBus(QStringLiteral("stuck"));
 }
 
 TEST(InstanceBus, OpeningAFileThatAnotherProgramHasOpenBringsThatOneToTheFront)
