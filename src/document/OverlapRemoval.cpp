@@ -30,6 +30,14 @@ bool Near(CDblPoint a, CDblPoint b)
 {
     return std::fabs(a.x - b.x) <= kEpsilon && std::fabs(a.y - b.y) <= kEpsilon;
 }
+// Equal values give equal hashes (0 and -0 alike), so sorting by it groups them cheaply.
+uint64_t HashOf(std::initializer_list<double> values)
+{
+    uint64_t h = 0;
+    for (double v : values)
+        h = (h ^ std::bit_cast<uint64_t>(v + 0.0)) * 0x100000001b3ull;
+    return h;
+}
 bool LexLess(CDblPoint a, CDblPoint b) { return a.x < b.x || (a.x == b.x && a.y < b.y); }
 double Dist2(CDblPoint a, CDblPoint b)
 {
@@ -626,104 +634,117 @@ void OrderNodesAlongEdges(COverlapContext &ctx)
 
 // ---- Stage: edge classes -------------------------------------------------------------
 
-// Pieces of every polyline, bucketed along y (for horizontal rays) and x (vertical rays).
-class CPieceIndex {
+// Winding numbers along rays over the polylines of the sub-edges. The pieces of a polyline
+// that cross a ray's line, counted with their directions, add up to what its two ends
+// alone give (which side of the line each lies on); so a sub-edge whose box lies wholly
+// before the ray's start counts by its ends, and only those whose box the start falls in
+// are walked piece by piece. The sub-edges are filed by rows (for horizontal rays) and
+// columns (vertical rays) of their boxes.
+class CWindingRays {
 public:
-    struct Piece {
-        CDblPoint a, b;
-        int subEdge;
-        int index;
-    };
-
-    CPieceIndex(const COverlapContext &ctx)
+    explicit CWindingRays(const COverlapContext &ctx) : m_ctx(ctx)
     {
-        m_pieces.reserve(ctx.poly.size());
-        for (int s = 0; s < int(ctx.subEdges.size()); ++s) {
-            const CSubEdge &sub = ctx.subEdges[s];
-            for (int i = sub.polyBegin; i < sub.polyEnd; ++i)
-                m_pieces.push_back({ctx.poly[i], ctx.poly[i + 1], s, i - sub.polyBegin});
+        m_boxes.reserve(ctx.subEdges.size());
+        for (const CSubEdge &sub : ctx.subEdges) {
+            CBox box = CBox::Of(ctx.poly[sub.polyBegin], ctx.poly[sub.polyEnd]);
+            for (int i = sub.polyBegin + 1; i < sub.polyEnd; ++i)
+                box.Add(ctx.poly[i]);
+            m_boxes.push_back(box);
         }
-        m_rows.Build(m_pieces, [](CDblPoint p) { return p.y; });
-        m_columns.Build(m_pieces, [](CDblPoint p) { return p.x; });
+        m_rows.Build(m_boxes, &CBox::minY, &CBox::maxY);
+        m_columns.Build(m_boxes, &CBox::minX, &CBox::maxX);
     }
 
-    // Winding number at m of every piece but the excluded ones, counted along a ray
-    // towards -x (horizontal) or towards -y. Clockwise contours (y up) count +1.
+    // Winding number at m of every piece but the excluded ones (sub-edge, index of the
+    // piece), counted along a ray towards -x (horizontal) or towards -y. Clockwise
+    // contours (y up) count +1.
     template <typename Excluded>
     int Winding(CDblPoint m, bool horizontal, Excluded excluded) const
     {
-        const Buckets &buckets = horizontal ? m_rows : m_columns;
+        const auto &poly = m_ctx.poly;
         double along = horizontal ? m.y : m.x, across = horizontal ? m.x : m.y;
-        int w = 0;
-        auto [first, last] = buckets.At(along);
-        for (const int *it = first; it != last; ++it) {
-            const Piece &p = m_pieces[*it];
-            double a0 = horizontal ? p.a.y : p.a.x, b0 = horizontal ? p.b.y : p.b.x;
-            bool rising = a0 <= along && along < b0, falling = b0 <= along && along < a0;
-            if (!rising && !falling)
+        auto beyond = [&](CDblPoint p) { return int((horizontal ? p.y : p.x) > along); };
+        int rising = 0;  // pieces crossing the line towards greater coordinates, less falling ones
+        for (int s : (horizontal ? m_rows : m_columns).At(along)) {
+            const CBox &b = m_boxes[s];
+            if (along < (horizontal ? b.minY : b.minX) || along >= (horizontal ? b.maxY : b.maxX))
                 continue;
-            double a1 = horizontal ? p.a.x : p.a.y, b1 = horizontal ? p.b.x : p.b.y;
-            double hit = a1 + (along - a0) * (b1 - a1) / (b0 - a0);
-            if (hit >= across || excluded(p))
+            // The margins are far beyond the rounding of a crossing's position on a piece.
+            if ((horizontal ? b.minX : b.minY) > across + kEpsilon)
                 continue;
-            // Horizontal ray: a piece going up counts +1; vertical ray: going left (-x).
-            w += horizontal ? (rising ? 1 : -1) : (rising ? -1 : 1);
+            const CSubEdge &sub = m_ctx.subEdges[s];
+            if ((horizontal ? b.maxX : b.maxY) < across - kEpsilon) {
+                rising += beyond(poly[sub.polyEnd]) - beyond(poly[sub.polyBegin]);
+                continue;
+            }
+            for (int i = sub.polyBegin; i < sub.polyEnd; ++i) {
+                CDblPoint pa = poly[i], pb = poly[i + 1];
+                double a0 = horizontal ? pa.y : pa.x, b0 = horizontal ? pb.y : pb.x;
+                bool up = a0 <= along && along < b0, down = b0 <= along && along < a0;
+                if (!up && !down)
+                    continue;
+                double a1 = horizontal ? pa.x : pa.y, b1 = horizontal ? pb.x : pb.y;
+                double hit = a1 + (along - a0) * (b1 - a1) / (b0 - a0);
+                if (hit >= across || excluded(s, i - sub.polyBegin))
+                    continue;
+                rising += up ? 1 : -1;
+            }
         }
-        return w;
+        // Horizontal ray: a piece going up counts +1; vertical ray: going left (-x).
+        return horizontal ? rising : -rising;
     }
 
 private:
-    // Pieces by the cell of the coordinate range they span, cells stored one after another.
-    struct Buckets {
-        double origin = 0, perUnit = 1;
-        size_t count = 0;
-        std::vector<int> start, items;
-
-        template <typename Coord>
-        void Build(const std::vector<Piece> &pieces, Coord coord)
+    // Boxes by the cells of the coordinate range they span, cells stored one after another.
+    class CCells {
+    public:
+        void Build(const std::vector<CBox> &boxes, double CBox::*lo, double CBox::*hi)
         {
-            if (pieces.empty())
+            if (boxes.empty())
                 return;
-            double lo = coord(pieces[0].a), hi = lo;
-            for (const Piece &p : pieces)
-                for (CDblPoint q : {p.a, p.b})
-                    lo = std::min(lo, coord(q)), hi = std::max(hi, coord(q));
-            count = std::clamp<size_t>(pieces.size() / 8, 1, 2048);
-            origin = lo;
-            perUnit = 1 / std::max((hi - lo) / double(count), 1e-9);
-            start.assign(count + 1, 0);
-            std::vector<std::pair<uint32_t, uint32_t>> spans(pieces.size());
-            for (size_t i = 0; i < pieces.size(); ++i) {
-                double a = coord(pieces[i].a), b = coord(pieces[i].b);
-                spans[i] = {Cell(std::min(a, b)), Cell(std::max(a, b))};
-                for (size_t c = spans[i].first; c <= spans[i].second; ++c)
-                    ++start[c + 1];
-            }
-            for (size_t c = 0; c < count; ++c)
-                start[c + 1] += start[c];
-            items.resize(start[count]);
-            std::vector<int> fill(start.begin(), start.end() - 1);
-            for (int i = 0; i < int(pieces.size()); ++i)
-                for (size_t c = spans[i].first; c <= spans[i].second; ++c)
-                    items[fill[c]++] = i;
+            double first = boxes[0].*lo, last = boxes[0].*hi;
+            for (const CBox &b : boxes)
+                first = std::min(first, b.*lo), last = std::max(last, b.*hi);
+            m_count = std::clamp<size_t>(boxes.size() / kPerCell, 1, 1024);
+            m_origin = first;
+            m_perUnit = 1 / std::max((last - first) / double(m_count), 1e-9);
+            m_start.assign(m_count + 1, 0);
+            for (const CBox &b : boxes)
+                for (size_t c = Cell(b.*lo), end = Cell(b.*hi); c <= end; ++c)
+                    ++m_start[c + 1];
+            for (size_t c = 0; c < m_count; ++c)
+                m_start[c + 1] += m_start[c];
+            m_items.resize(m_start[m_count]);
+            std::vector<int> fill(m_start.begin(), m_start.end() - 1);
+            for (int i = 0; i < int(boxes.size()); ++i)
+                for (size_t c = Cell(boxes[i].*lo), end = Cell(boxes[i].*hi); c <= end; ++c)
+                    m_items[fill[c]++] = i;
         }
-        // Monotone in v, so a piece is found in every cell its span reaches.
-        uint32_t Cell(double v) const
+        std::span<const int> At(double v) const
         {
-            double c = (v - origin) * perUnit;
-            return c < double(count - 1) ? uint32_t(std::max(c, 0.0)) : uint32_t(count - 1);
-        }
-        std::pair<const int *, const int *> At(double v) const
-        {
-            if (count == 0)
-                return {nullptr, nullptr};
+            if (m_count == 0)
+                return {};
             size_t c = Cell(v);
-            return {items.data() + start[c], items.data() + start[c + 1]};
+            return {m_items.data() + m_start[c], m_items.data() + m_start[c + 1]};
         }
+
+    private:
+        static constexpr size_t kPerCell = 8;
+        // Monotone in v, so a box is found in every cell its range reaches.
+        size_t Cell(double v) const
+        {
+            double c = (v - m_origin) * m_perUnit;
+            return c < double(m_count - 1) ? size_t(std::max(c, 0.0)) : m_count - 1;
+        }
+
+        double m_origin = 0, m_perUnit = 1;
+        size_t m_count = 0;
+        std::vector<int> m_start, m_items;
     };
 
-    std::vector<Piece> m_pieces;
-    Buckets m_rows, m_columns;
+    const COverlapContext &m_ctx;
+    std::vector<CBox> m_boxes;  // of each sub-edge's polyline
+    CCells m_rows, m_columns;
 };
 
 // The piece of a sub-edge's polyline that passes closest to p.
@@ -765,10 +786,7 @@ void FindBundles(COverlapContext &ctx)
         CDblPoint a = ctx.Pos(sub.from), b = ctx.Pos(sub.to);
         if (LexLess(b, a))
             std::swap(a, b);
-        uint64_t h = 0;
-        for (double v : {a.x, a.y, b.x, b.y})
-            h = (h ^ std::bit_cast<uint64_t>(v + 0.0)) * 0x100000001b3ull;
-        ends.push_back({a, b, h, s});
+        ends.push_back({a, b, HashOf({a.x, a.y, b.x, b.y}), s});
         double longest = -1;
         for (int i = sub.polyBegin; i < sub.polyEnd; ++i) {
             double len = Dist2(ctx.poly[i], ctx.poly[i + 1]);
@@ -796,21 +814,40 @@ void FindBundles(COverlapContext &ctx)
     }
 }
 
+// Nodes where the winding on either side of a path can change: crossings, and positions
+// that several nodes share (contours that touch, a crossing snapped onto a vertex).
+std::vector<bool> FindJunctions(const COverlapContext &ctx)
+{
+    std::vector<bool> junction(ctx.nodes.size(), false);
+    std::vector<std::pair<uint64_t, int>> at;  // (hash of the position, node)
+    at.reserve(ctx.subEdges.size());
+    for (const CSubEdge &sub : ctx.subEdges) {
+        CDblPoint p = ctx.Pos(sub.from);
+        at.push_back({HashOf({p.x, p.y}), sub.from});
+        junction[sub.from] = ctx.nodes[sub.from].nodeFlags & ONF_CROSSING;
+    }
+    std::sort(at.begin(), at.end());
+    for (size_t i = 0; i < at.size(); ++i)
+        for (size_t j = i + 1; j < at.size() && at[j].first == at[i].first; ++j)
+            if (Same(ctx.Pos(at[i].second), ctx.Pos(at[j].second)))
+                junction[at[i].second] = junction[at[j].second] = true;
+    return junction;
+}
+
 // The class of every sub-edge from the winding just right and just left of the midpoint
 // of its bundle's deciding piece. The sub-edges of the bundle itself are counted by their
-// direction there instead of by a ray, which keeps coinciding edges exact.
+// direction there instead of by a ray, which keeps coinciding edges exact. Along a run of
+// a contour that no other path meets, the windings on its two sides cannot change, so one
+// sub-edge of the run, the one with the longest piece, decides for all of it.
 void ClassifyEdges(COverlapContext &ctx)
 {
     FindBundles(ctx);
     size_t count = ctx.subEdges.size();
     CGroups members(count, count, [&](size_t s) { return ctx.subEdges[s].bundle; });
-    CPieceIndex index(ctx);
+    CWindingRays rays(ctx);
     std::vector<std::pair<int, int>> excluded;  // (sub-edge, piece) through m
     std::vector<bool> sameWay;
-    for (int lead = 0; lead < int(count); ++lead) {
-        std::span<const int> bundle = members.Of(lead);
-        if (bundle.empty())
-            continue;
+    auto classify = [&](int lead, std::span<const int> bundle) {
         const CSubEdge &r = ctx.subEdges[lead];
         CDblPoint a = ctx.poly[r.polyBegin + r.chosenPiece];
         CDblPoint b = ctx.poly[r.polyBegin + r.chosenPiece + 1];
@@ -818,7 +855,7 @@ void ClassifyEdges(COverlapContext &ctx)
         if (d.x == 0 && d.y == 0) {
             for (int f : bundle)
                 ctx.subEdges[f].edgeClass = 3;
-            continue;
+            return;
         }
         CDblPoint m = Mid(a, b);
         excluded.clear();
@@ -832,10 +869,10 @@ void ClassifyEdges(COverlapContext &ctx)
             sameWay.push_back((p1.x - p0.x) * d.x + (p1.y - p0.y) * d.y > 0);
         }
         bool horizontal = std::fabs(d.x) <= std::fabs(d.y);
-        int others = index.Winding(m, horizontal, [&](const CPieceIndex::Piece &p) {
-            return ctx.subEdges[p.subEdge].bundle == lead &&
-                   std::find(excluded.begin(), excluded.end(),
-                             std::pair(p.subEdge, p.index)) != excluded.end();
+        int others = rays.Winding(m, horizontal, [&](int sub, int piece) {
+            return ctx.subEdges[sub].bundle == lead &&
+                   std::find(excluded.begin(), excluded.end(), std::pair(sub, piece)) !=
+                       excluded.end();
         });
         int along = 0;
         for (bool same : sameWay) {
@@ -848,6 +885,46 @@ void ClassifyEdges(COverlapContext &ctx)
         for (size_t i = 0; i < bundle.size(); ++i) {
             bool r1 = sameWay[i] ? right : left, l1 = sameWay[i] ? left : right;
             ctx.subEdges[bundle[i]].edgeClass = r1 && !l1 ? 1 : (l1 && !r1 ? 2 : 3);
+        }
+    };
+    auto alone = [&](int s) { return members.Of(ctx.subEdges[s].bundle).size() == 1; };
+    for (int lead = 0; lead < int(count); ++lead)
+        if (members.Of(lead).size() > 1)
+            classify(lead, members.Of(lead));
+
+    std::vector<bool> junction = FindJunctions(ctx);
+    auto pieceLength = [&](int s) {
+        const CSubEdge &sub = ctx.subEdges[s];
+        return Dist2(ctx.poly[sub.polyBegin + sub.chosenPiece],
+                     ctx.poly[sub.polyBegin + sub.chosenPiece + 1]);
+    };
+    for (const auto &subs : ctx.contourSubEdges) {
+        size_t n = subs.size();
+        // Runs of lone sub-edges, cut at junctions and around bundles.
+        auto opensRun = [&](size_t i) {
+            int s = subs[i % n];
+            return junction[ctx.subEdges[s].from] || !alone(s) || !alone(subs[(i + n - 1) % n]);
+        };
+        size_t start = 0;
+        while (start < n && !opensRun(start))
+            ++start;
+        if (start == n)
+            start = 0;
+        for (size_t k = 0; k < n;) {
+            size_t first = k;
+            do
+                ++k;
+            while (k < n && !opensRun(start + k));
+            if (!alone(subs[(start + first) % n]))
+                continue;
+            int lead = subs[(start + first) % n];
+            for (size_t i = first + 1; i < k; ++i)
+                if (pieceLength(subs[(start + i) % n]) > pieceLength(lead))
+                    lead = subs[(start + i) % n];
+            int one[] = {lead};
+            classify(lead, one);
+            for (size_t i = first; i < k; ++i)
+                ctx.subEdges[subs[(start + i) % n]].edgeClass = ctx.subEdges[lead].edgeClass;
         }
     }
 }

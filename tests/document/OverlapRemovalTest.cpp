@@ -108,6 +108,15 @@ std::vector<Shape> Shapes()
         {"T-junction", Join({Rect(0, 200, 300, 260), Rect(120, 0, 180, 230)}), S::Changed, 1},
         {"T-junction abutting", Join({Rect(0, 200, 300, 260), Rect(120, 0, 180, 200)}),
          S::Changed, 1},
+        // A crossing that lies on a vertex: the windings on either side of the contour
+        // change there although it has no crossing of its own there.
+        {"crossing through a vertex",
+         Join({Rect(100, 0, 200, 200), Polygon({{40, 10}, {40, 100}, {150, 100}, {100, 50}})}),
+         S::Changed, 1},
+        {"crossing through a vertex of both",
+         Join({Polygon({{100, 50}, {150, 200}, {250, 200}, {250, 0}, {150, 0}}),
+               Polygon({{40, 10}, {40, 100}, {150, 100}, {100, 50}})}),
+         S::Changed, 1},
         {"asterisk", Join({Bar(500, 500, 800, 40, 0), Bar(500, 500, 800, 40, 60),
                            Bar(500, 500, 800, 40, 120)}),
          S::Changed, 1},
