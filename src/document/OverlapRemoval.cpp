@@ -30,13 +30,13 @@ bool Near(CDblPoint a, CDblPoint b)
 {
     return std::fabs(a.x - b.x) <= kEpsilon && std::fabs(a.y - b.y) <= kEpsilon;
 }
-// Equal values give equal hashes (0 and -0 alike), so sorting by it groups them cheaply.
-uint64_t HashOf(std::initializer_list<double> values)
+// Equal positions give equal hashes (0 and -0 alike), with every bit of the coordinates
+// mixed into the high bits.
+uint64_t HashOf(CDblPoint p)
 {
-    uint64_t h = 0;
-    for (double v : values)
-        h = (h ^ std::bit_cast<uint64_t>(v + 0.0)) * 0x100000001b3ull;
-    return h;
+    uint64_t h = std::bit_cast<uint64_t>(p.x + 0.0) * 0x9e3779b97f4a7c15ull;
+    h = (h ^ std::bit_cast<uint64_t>(p.y + 0.0)) * 0xff51afd7ed558ccdull;
+    return h ^ (h >> 29);
 }
 bool LexLess(CDblPoint a, CDblPoint b) { return a.x < b.x || (a.x == b.x && a.y < b.y); }
 double Dist2(CDblPoint a, CDblPoint b)
@@ -651,21 +651,19 @@ public:
                 box.Add(ctx.poly[i]);
             m_boxes.push_back(box);
         }
-        m_rows.Build(m_boxes, &CBox::minY, &CBox::maxY);
-        m_columns.Build(m_boxes, &CBox::minX, &CBox::maxX);
     }
 
     // Winding number at m of every piece but the excluded ones (sub-edge, index of the
     // piece), counted along a ray towards -x (horizontal) or towards -y. Clockwise
     // contours (y up) count +1.
     template <typename Excluded>
-    int Winding(CDblPoint m, bool horizontal, Excluded excluded) const
+    int Winding(CDblPoint m, bool horizontal, Excluded excluded)
     {
         const auto &poly = m_ctx.poly;
         double along = horizontal ? m.y : m.x, across = horizontal ? m.x : m.y;
         auto beyond = [&](CDblPoint p) { return int((horizontal ? p.y : p.x) > along); };
         int rising = 0;  // pieces crossing the line towards greater coordinates, less falling ones
-        for (int s : (horizontal ? m_rows : m_columns).At(along)) {
+        for (int s : Cells(horizontal).At(along)) {
             const CBox &b = m_boxes[s];
             if (along < (horizontal ? b.minY : b.minX) || along >= (horizontal ? b.maxY : b.maxX))
                 continue;
@@ -695,6 +693,21 @@ public:
     }
 
 private:
+    class CCells;
+    // Filed on first use: many runs need rays of one direction only.
+    const CCells &Cells(bool horizontal)
+    {
+        std::optional<CCells> &cells = horizontal ? m_rows : m_columns;
+        if (!cells) {
+            cells.emplace();
+            if (horizontal)
+                cells->Build(m_boxes, &CBox::minY, &CBox::maxY);
+            else
+                cells->Build(m_boxes, &CBox::minX, &CBox::maxX);
+        }
+        return *cells;
+    }
+
     // Boxes by the cells of the coordinate range they span, cells stored one after another.
     class CCells {
     public:
@@ -709,15 +722,18 @@ private:
             m_origin = first;
             m_perUnit = 1 / std::max((last - first) / double(m_count), 1e-9);
             m_start.assign(m_count + 1, 0);
-            for (const CBox &b : boxes)
-                for (size_t c = Cell(b.*lo), end = Cell(b.*hi); c <= end; ++c)
+            std::vector<std::pair<uint32_t, uint32_t>> spans(boxes.size());
+            for (size_t i = 0; i < boxes.size(); ++i) {
+                spans[i] = {Cell(boxes[i].*lo), Cell(boxes[i].*hi)};
+                for (size_t c = spans[i].first; c <= spans[i].second; ++c)
                     ++m_start[c + 1];
+            }
             for (size_t c = 0; c < m_count; ++c)
                 m_start[c + 1] += m_start[c];
             m_items.resize(m_start[m_count]);
             std::vector<int> fill(m_start.begin(), m_start.end() - 1);
             for (int i = 0; i < int(boxes.size()); ++i)
-                for (size_t c = Cell(boxes[i].*lo), end = Cell(boxes[i].*hi); c <= end; ++c)
+                for (size_t c = spans[i].first; c <= spans[i].second; ++c)
                     m_items[fill[c]++] = i;
         }
         std::span<const int> At(double v) const
@@ -731,10 +747,10 @@ private:
     private:
         static constexpr size_t kPerCell = 8;
         // Monotone in v, so a box is found in every cell its range reaches.
-        size_t Cell(double v) const
+        uint32_t Cell(double v) const
         {
             double c = (v - m_origin) * m_perUnit;
-            return c < double(m_count - 1) ? size_t(std::max(c, 0.0)) : m_count - 1;
+            return c < double(m_count - 1) ? uint32_t(std::max(c, 0.0)) : uint32_t(m_count - 1);
         }
 
         double m_origin = 0, m_perUnit = 1;
@@ -744,7 +760,7 @@ private:
 
     const COverlapContext &m_ctx;
     std::vector<CBox> m_boxes;  // of each sub-edge's polyline
-    CCells m_rows, m_columns;
+    std::optional<CCells> m_rows, m_columns;
 };
 
 // The piece of a sub-edge's polyline that passes closest to p.
@@ -770,23 +786,70 @@ bool Coincide(const COverlapContext &ctx, const CSubEdge &a, const CSubEdge &b)
     return true;
 }
 
-// Groups sub-edges that run along the same path between the same two nodes, in either
-// direction (a duplicated contour, abutting or overlapping edges).
-void FindBundles(COverlapContext &ctx)
+// The end nodes of the sub-edges by place: nodes at one position share a place.
+struct CPlaces {
+    std::vector<int> of;     // of each node, -1 for one that ends no sub-edge
+    std::vector<int> count;  // of nodes at each place
+};
+
+CPlaces FindPlaces(const COverlapContext &ctx)
 {
-    struct Ends {
-        CDblPoint a, b;
-        uint64_t hash;  // of a and b: sorting by it groups equal ends cheaply
-        int sub;
+    CPlaces places{std::vector<int>(ctx.nodes.size(), -1), {}};
+    // Open addressing on the high bits of the hash: a node of each place, by position.
+    int bits = std::bit_width(2 * ctx.subEdges.size());
+    size_t mask = (size_t(1) << bits) - 1;
+    std::vector<int> slots(mask + 1, -1);
+    for (const CSubEdge &sub : ctx.subEdges)
+        for (int node : {sub.from, sub.to}) {
+            if (places.of[node] >= 0)
+                continue;
+            CDblPoint p = ctx.Pos(node);
+            size_t h = size_t(HashOf(p) >> (64 - bits));
+            while (slots[h] >= 0 && !Same(ctx.Pos(slots[h]), p))
+                h = (h + 1) & mask;
+            if (slots[h] < 0) {
+                slots[h] = node;
+                places.of[node] = int(places.count.size());
+                places.count.push_back(0);
+            } else {
+                places.of[node] = places.of[slots[h]];
+            }
+            ++places.count[places.of[node]];
+        }
+    return places;
+}
+
+// Groups sub-edges that run along the same path between the same two places, in either
+// direction (a duplicated contour, abutting or overlapping edges). Each is compared with
+// the earlier ones between its places, nearest first.
+void FindBundles(COverlapContext &ctx, const CPlaces &places)
+{
+    auto ends = [&](const CSubEdge &sub) {
+        return std::minmax(places.of[sub.from], places.of[sub.to]);
     };
-    std::vector<Ends> ends;
-    ends.reserve(ctx.subEdges.size());
-    for (int s = 0; s < int(ctx.subEdges.size()); ++s) {
-        CSubEdge &sub = ctx.subEdges[s];
-        CDblPoint a = ctx.Pos(sub.from), b = ctx.Pos(sub.to);
-        if (LexLess(b, a))
-            std::swap(a, b);
-        ends.push_back({a, b, HashOf({a.x, a.y, b.x, b.y}), s});
+    CGroups byFirst(places.count.size(), ctx.subEdges.size(),
+                    [&](size_t s) { return ends(ctx.subEdges[s]).first; });
+    for (size_t place = 0; place < places.count.size(); ++place) {
+        std::span<const int> group = byFirst.Of(place);
+        for (size_t i = 0; i < group.size(); ++i) {
+            CSubEdge &sub = ctx.subEdges[group[i]];
+            for (size_t j = i; j-- > 0;) {
+                const CSubEdge &o = ctx.subEdges[group[j]];
+                if (ends(o).second == ends(sub).second && Coincide(ctx, sub, o)) {
+                    sub.bundle = o.bundle;
+                    break;
+                }
+            }
+            if (sub.bundle < 0)
+                sub.bundle = group[i];
+        }
+    }
+}
+
+// The piece of each sub-edge that decides its class: its longest.
+void ChooseDecidingPieces(COverlapContext &ctx)
+{
+    for (CSubEdge &sub : ctx.subEdges) {
         double longest = -1;
         for (int i = sub.polyBegin; i < sub.polyEnd; ++i) {
             double len = Dist2(ctx.poly[i], ctx.poly[i + 1]);
@@ -794,44 +857,6 @@ void FindBundles(COverlapContext &ctx)
                 longest = len, sub.chosenPiece = i - sub.polyBegin;
         }
     }
-    auto key = [](const Ends &e) { return std::tuple(e.a.x, e.a.y, e.b.x, e.b.y); };
-    // Within a group of equal ends the sub-edges stay in order, and each is compared with
-    // the ones before it, nearest first.
-    std::sort(ends.begin(), ends.end(), [&](const Ends &x, const Ends &y) {
-        return x.hash != y.hash ? x.hash < y.hash : x.sub < y.sub;
-    });
-    for (size_t i = 0; i < ends.size(); ++i) {
-        CSubEdge &sub = ctx.subEdges[ends[i].sub];
-        for (size_t j = i; j-- > 0 && ends[j].hash == ends[i].hash;) {
-            const CSubEdge &o = ctx.subEdges[ends[j].sub];
-            if (key(ends[j]) == key(ends[i]) && Coincide(ctx, sub, o)) {
-                sub.bundle = o.bundle;
-                break;
-            }
-        }
-        if (sub.bundle < 0)
-            sub.bundle = ends[i].sub;
-    }
-}
-
-// Nodes where the winding on either side of a path can change: crossings, and positions
-// that several nodes share (contours that touch, a crossing snapped onto a vertex).
-std::vector<bool> FindJunctions(const COverlapContext &ctx)
-{
-    std::vector<bool> junction(ctx.nodes.size(), false);
-    std::vector<std::pair<uint64_t, int>> at;  // (hash of the position, node)
-    at.reserve(ctx.subEdges.size());
-    for (const CSubEdge &sub : ctx.subEdges) {
-        CDblPoint p = ctx.Pos(sub.from);
-        at.push_back({HashOf({p.x, p.y}), sub.from});
-        junction[sub.from] = ctx.nodes[sub.from].nodeFlags & ONF_CROSSING;
-    }
-    std::sort(at.begin(), at.end());
-    for (size_t i = 0; i < at.size(); ++i)
-        for (size_t j = i + 1; j < at.size() && at[j].first == at[i].first; ++j)
-            if (Same(ctx.Pos(at[i].second), ctx.Pos(at[j].second)))
-                junction[at[i].second] = junction[at[j].second] = true;
-    return junction;
 }
 
 // The class of every sub-edge from the winding just right and just left of the midpoint
@@ -841,7 +866,9 @@ std::vector<bool> FindJunctions(const COverlapContext &ctx)
 // sub-edge of the run, the one with the longest piece, decides for all of it.
 void ClassifyEdges(COverlapContext &ctx)
 {
-    FindBundles(ctx);
+    CPlaces places = FindPlaces(ctx);
+    ChooseDecidingPieces(ctx);
+    FindBundles(ctx, places);
     size_t count = ctx.subEdges.size();
     CGroups members(count, count, [&](size_t s) { return ctx.subEdges[s].bundle; });
     CWindingRays rays(ctx);
@@ -892,7 +919,11 @@ void ClassifyEdges(COverlapContext &ctx)
         if (members.Of(lead).size() > 1)
             classify(lead, members.Of(lead));
 
-    std::vector<bool> junction = FindJunctions(ctx);
+    // The windings on either side of a path can change at a crossing and where several
+    // nodes share a place (contours that touch, a crossing snapped onto a vertex).
+    auto junction = [&](int node) {
+        return places.count[places.of[node]] > 1 || (ctx.nodes[node].nodeFlags & ONF_CROSSING);
+    };
     auto pieceLength = [&](int s) {
         const CSubEdge &sub = ctx.subEdges[s];
         return Dist2(ctx.poly[sub.polyBegin + sub.chosenPiece],
@@ -903,7 +934,7 @@ void ClassifyEdges(COverlapContext &ctx)
         // Runs of lone sub-edges, cut at junctions and around bundles.
         auto opensRun = [&](size_t i) {
             int s = subs[i % n];
-            return junction[ctx.subEdges[s].from] || !alone(s) || !alone(subs[(i + n - 1) % n]);
+            return junction(ctx.subEdges[s].from) || !alone(s) || !alone(subs[(i + n - 1) % n]);
         };
         size_t start = 0;
         while (start < n && !opensRun(start))
