@@ -119,6 +119,13 @@ void COutlineSelection::ClearPointSelection()
 namespace {
 
 // The two selected points with the contour number of each; false unless exactly two.
+// A contour still being drawn has no end yet: joined or cut, it would leave the pens a
+// contour to go on with that is no longer the outline's last.
+bool IsClosedAt(const std::vector<COutlinePoint> &points, int i)
+{
+    return points[size_t(ContourLastPoint(points, i))].IsLast();
+}
+
 bool TwoSelected(const std::vector<COutlinePoint> &points, int index[2], int contour[2])
 {
     int count = 0, current = -1;
@@ -141,16 +148,17 @@ bool TwoSelected(const std::vector<COutlinePoint> &points, int index[2], int con
 bool COutlineSelection::CanJoinContours() const
 {
     int index[2], contour[2];
-    return TwoSelected(m_record.m_charData.m_aPoints, index, contour) && contour[0] != contour[1];
+    const std::vector<COutlinePoint> &points = m_record.m_charData.m_aPoints;
+    return TwoSelected(points, index, contour) && contour[0] != contour[1] && IsClosedAt(points, index[0]) &&
+           IsClosedAt(points, index[1]);
 }
 
 bool COutlineSelection::CanCutContour() const
 {
     int index[2], contour[2];
     const std::vector<COutlinePoint> &points = m_record.m_charData.m_aPoints;
-    // A contour still being drawn has no end to close either half with.
     return TwoSelected(points, index, contour) && contour[0] == contour[1] && index[1] != index[0] + 1 &&
-           points[size_t(ContourLastPoint(points, index[0]))].IsLast();
+           IsClosedAt(points, index[0]);
 }
 
 std::array<COutlineSelection::Point, 9> COutlineSelection::GetNineAnchors() const

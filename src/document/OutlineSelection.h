@@ -32,7 +32,7 @@ public:
     bool HasSelectedPoint() const;
     bool HasSeveralSelected() const { return CountSelected() > 1; }
     void ClearPointSelection();
-    // Exactly two points selected, in different contours.
+    // Exactly two points selected, in different closed contours.
     bool CanJoinContours() const;
     // Exactly two points selected, in one closed contour, and not neighbours in array order.
     bool CanCutContour() const;

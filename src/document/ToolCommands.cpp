@@ -156,6 +156,16 @@ void ClearSelection(std::vector<COutlinePoint> &points)
         p.flags &= uint16_t(~PT_SELECTED);
 }
 
+// Join and cut work on closed contours, so a contour being drawn lies after them and its
+// start moves by the points they added.
+void ReplacePoints(CCharData &data, std::vector<COutlinePoint> out)
+{
+    ClearSelection(out);
+    if (!data.m_bNewContour)
+        data.m_nContourStart += int32_t(out.size()) - int32_t(data.m_aPoints.size());
+    data.m_aPoints = std::move(out);
+}
+
 } // namespace
 
 void CContourCommands::OnJoinContours()
@@ -178,8 +188,7 @@ void CContourCommands::OnJoinContours()
     out.back().flags |= PT_LAST;
     out.insert(out.end(), old.begin() + endA + 1, old.begin() + startB);
     out.insert(out.end(), old.begin() + endB + 1, old.end());
-    ClearSelection(out);
-    Points() = std::move(out);
+    ReplacePoints(m_record.m_charData, std::move(out));
     CPointCommands(m_site).ChangeEpilogue();
 }
 
@@ -200,8 +209,7 @@ void CContourCommands::OnCutContour()
     out.insert(out.end(), old.begin() + a + 1, old.begin() + b + 1);
     out.back().flags = PT_LAST | PT_ONCURVE;
     out.insert(out.end(), old.begin() + end + 1, old.end());
-    ClearSelection(out);
-    Points() = std::move(out);
+    ReplacePoints(m_record.m_charData, std::move(out));
     CPointCommands(m_site).ChangeEpilogue();
 }
 

@@ -179,7 +179,7 @@ TEST_F(ToolCommandsTest, JoinAndCutNeedTheirSelections)
     struct Case { std::vector<int> selected; bool join, cut; };
     const Case cases[] = {
         {{0, 2}, false, true}, {{0, 1}, false, false}, {{0, 4}, true, false}, {{0}, false, false},
-        {{0, 2, 4}, false, false}, {{7, 9}, false, false},
+        {{0, 2, 4}, false, false}, {{7, 9}, false, false}, {{0, 8}, false, false},
     };
     for (const Case &c : cases) {
         for (COutlinePoint &p : Points())
@@ -194,6 +194,29 @@ TEST_F(ToolCommandsTest, JoinAndCutNeedTheirSelections)
         p.flags &= ~PT_SELECTED;
     Select({0, 2});
     EXPECT_FALSE(Contours().CanCutContour());
+}
+
+TEST_F(ToolCommandsTest, JoinAndCutMoveTheStartOfAContourBeingDrawn)
+{
+    const auto square = [](int16_t x) { return ClosedContour({{x, 0}, {x, 100}, {int16_t(x + 100), 100}, {int16_t(x + 100), 0}}); };
+    const std::vector<COutlinePoint> open = {Pt(500, 0, 0x0101), Pt(500, 50), Pt(550, 50)};
+    struct Case { bool join; std::vector<COutlinePoint> points; int a, b; };
+    const Case cases[] = {
+        {true, Join(Join(square(0), square(200)), open), 1, 5},
+        {false, Join(square(0), open), 0, 2},
+    };
+    for (const Case &c : cases) {
+        Points() = c.points;
+        Data().m_bNewContour = false;
+        Data().m_nContourStart = int(c.points.size() - open.size());
+        for (COutlinePoint &p : Points())
+            p.flags &= ~PT_SELECTED;
+        Select({c.a, c.b});
+        c.join ? Contours().OnJoinContours() : Contours().OnCutContour();
+        ASSERT_EQ(Points().size(), c.points.size() + 2) << c.join;
+        EXPECT_EQ(Data().m_nContourStart, int(Points().size() - open.size())) << c.join;
+        EXPECT_EQ(Points()[size_t(Data().m_nContourStart)], open[0]) << c.join;
+    }
 }
 
 TEST_F(ToolCommandsTest, MirrorKeepsTheWindingAndTheFirstPoint)
