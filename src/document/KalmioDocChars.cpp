@@ -3,6 +3,7 @@
 #include "document/DocumentHost.h"
 #include "document/ErrorBoxes.h"
 #include "document/OutlineSelection.h"
+#include "document/PointCommands.h"
 
 #include <algorithm>
 
@@ -97,12 +98,19 @@ void CKalmioDoc::AddTracedOutline()
     // An empty picture changes nothing and leaves no history entry.
     if (imported.empty() && !newWidth)
         return;
-    for (COutlinePoint &point : data.m_aPoints)
+    std::vector<COutlinePoint> &points = data.m_aPoints;
+    for (COutlinePoint &point : points)
         point.flags &= uint16_t(~PT_SELECTED);
-    for (COutlinePoint point : imported) {
-        point.flags |= PT_SELECTED;
-        data.m_aPoints.push_back(point);
+    // The traced contours go in before a contour still being drawn: it stays the outline's
+    // last, where the pens go on with it and close it.
+    size_t at = points.size();
+    if (!::IsOutlineClosed(points) && !points.empty()) {
+        at = size_t(ContourFirstPoint(points, int(points.size()) - 1));
+        data.m_nContourStart += int32_t(imported.size());
     }
+    auto inserted = points.insert(points.begin() + std::ptrdiff_t(at), imported.begin(), imported.end());
+    for (auto end = inserted + std::ptrdiff_t(imported.size()); inserted != end; ++inserted)
+        inserted->flags |= PT_SELECTED;
     if (newWidth) {
         data.m_nAdvanceWidth = uint16_t(std::min(width, 0xFFFF));
         SetAdvanceWidth(data.m_wGlyphIndex, data.m_nAdvanceWidth);

@@ -501,6 +501,22 @@ TEST(ActiveRecord, OutlineStateAndTracedOutline)
 
     data.m_aPoints.back().flags &= uint16_t(~PT_LAST);
     EXPECT_EQ(doc.GetOutlineState(), 2);
+
+    // While a contour is being drawn the traced one goes in before it: the drawn contour
+    // stays the last, and its start moves with it.
+    const std::vector<COutlinePoint> drawn = {{0, 0, PT_ONCURVE | PT_FIRST}, {10, 0, PT_ONCURVE}};
+    data.m_aPoints = drawn;
+    data.m_bNewContour = false;
+    data.m_nContourStart = 0;
+    font.host.importPoints = {{0, 0, PT_ONCURVE | PT_FIRST}, {100, 0, PT_ONCURVE}, {50, 80, PT_ONCURVE | PT_LAST}};
+    doc.AddTracedOutline();
+    ASSERT_EQ(data.m_aPoints.size(), 5u);
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(data.m_aPoints[i].flags, font.host.importPoints[i].flags | PT_SELECTED) << i;
+    EXPECT_EQ(std::vector<COutlinePoint>(data.m_aPoints.begin() + 3, data.m_aPoints.end()), drawn);
+    EXPECT_EQ(data.m_nContourStart, 3);
+    EXPECT_EQ(doc.GetOutlineState(), 2);
+
     data.m_aPoints.clear();
     EXPECT_EQ(doc.GetOutlineState(), 0);
 }
