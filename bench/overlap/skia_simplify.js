@@ -1,9 +1,9 @@
 // Benchmark peer: Skia's path ops (pathkit-wasm) simplify on the outlines of a glyph file.
 // Usage: node skia_simplify.js IN OUT NODE_MODULES [ROUNDS]
 // The file format is that of fontforge_remove_overlap.py. Makes ROUNDS passes over all
-// glyphs (5 unless given) and prints four figures: ms of processor time (user and system)
-// per glyph spent in simplify in the best and in the median pass, then the same two for
-// turning its result into a TrueType outline.
+// glyphs (5 unless given) and prints four figures: ms of this thread's processor time per
+// glyph spent in simplify in the best and in the median pass, then the same two for turning
+// its result into a TrueType outline.
 //
 // Simplify's result is meant for even-odd fill (the path says so), and its contours may run
 // either way. TrueType fills nonzero, so each contour is turned, where needed, to run
@@ -164,10 +164,12 @@ function outlineOf(contours) {
   return result;
 }
 
-const cpuMicroseconds = () => {
-  const u = process.cpuUsage();
-  return u.user + u.system;
-};
+// Processor time of this thread alone, in microseconds. process.cpuUsage() would also count
+// V8's helper threads (garbage collection, compiling the module in the background), which
+// is the runtime's work rather than Skia's. The kernel's count may lag by a scheduler tick,
+// so it is read around a whole pass, never around one glyph.
+const threadMicroseconds = () =>
+  Number(fs.readFileSync('/proc/thread-self/schedstat', 'utf8').split(' ')[0]) / 1e3;
 
 // Hand the module its binary: under node it would otherwise try to fetch a file path.
 const wasmBinary = fs.readFileSync(path.join(modules, 'pathkit-wasm/bin/pathkit.wasm'));
@@ -177,27 +179,27 @@ PathKitInit({ wasmBinary }).then((PK) => {
   const simplifyTimes = [], convertTimes = [];
   let out = [];
   for (let round = 0; round < rounds; ++round) {
-    let simplifying = 0, converting = 0;
-    out = [];
-    for (const contours of glyphs) {
+    const paths = glyphs.map((contours) => {
       const p = PK.NewPath();
       p.setFillType(PK.FillType.WINDING);
       for (const c of contours) addContour(p, c);
-      const start = cpuMicroseconds();
-      p.simplify();
-      const simplified = cpuMicroseconds();
+      return p;
+    });
+    const start = threadMicroseconds();
+    for (const p of paths) p.simplify();
+    const simplified = threadMicroseconds();
+    const outlines = paths.map((p) => {
       const evenOdd = p.getFillType() === PK.FillType.EVENODD;
       const result = contoursOf(PK, p.toCmds());
       if (evenOdd) orientForNonzero(result);
-      const points = outlineOf(result);
-      converting += cpuMicroseconds() - simplified;
-      simplifying += simplified - start;
-      p.delete();
-      out.push('G ' + points.length + '\n' + points.map((q) => q.join(' ')).join('\n') +
-               (points.length ? '\n' : ''));
-    }
-    simplifyTimes.push(perGlyph(simplifying));
-    convertTimes.push(perGlyph(converting));
+      return outlineOf(result);
+    });
+    const converted = threadMicroseconds();
+    for (const p of paths) p.delete();
+    out = outlines.map((points) => 'G ' + points.length + '\n' +
+      points.map((q) => q.join(' ')).join('\n') + (points.length ? '\n' : ''));
+    simplifyTimes.push(perGlyph(simplified - start));
+    convertTimes.push(perGlyph(converted - simplified));
   }
   fs.writeFileSync(output, out.join(''));
   const bestAndMedian = (t) => {
