@@ -16,8 +16,11 @@ CProgressStatusBar::CProgressStatusBar(QWidget *parent)
 {
     for (QLabel *pane : {m_paneX, m_paneY})
     {
-        pane->setFixedWidth(50);
         pane->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        // 50 pixels, or what the widest coordinate takes in this face: a cut-off "X=100"
+        // reads as the wrong place.
+        const int widest = pane->fontMetrics().horizontalAdvance(QStringLiteral("X=-32768"));
+        pane->setFixedWidth(std::max(50, widest + 2 * (pane->frameWidth() + pane->margin()) + 4));
         addPermanentWidget(pane);
     }
     m_paneX->setObjectName(QStringLiteral("pane%1").arg(cmd::ID_INDICATOR_X));

@@ -54,6 +54,15 @@ QLabel *SunkenField(const QString &text, QWidget *parent)
     return label;
 }
 
+// A caption of the code bar keeps its whole text when the window is narrow: the fields
+// beside it give up their spare width first.
+QLabel *Caption(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setMinimumWidth(label->sizeHint().width());
+    return label;
+}
+
 // The last submenu of the menu bar whose first item runs command id.
 QMenu *MenuStartingWith(IFrameMenus &menus, int id)
 {
@@ -119,11 +128,11 @@ CCharCodeBar::CCharCodeBar(QWidget *parent) : QWidget(parent)
     m_pUnicode = SunkenField(QStringLiteral("DDDD"), this);
     layout->addWidget(m_pTableButton);
     layout->addWidget(m_pCharacter);
-    layout->addWidget(new QLabel(QString::fromUtf8("ＳＪＩＳ"), this));
+    layout->addWidget(Caption(QString::fromUtf8("ＳＪＩＳ"), this));
     layout->addWidget(m_pSjis);
-    layout->addWidget(new QLabel(QString::fromUtf8("ＪＩＳ"), this));
+    layout->addWidget(Caption(QString::fromUtf8("ＪＩＳ"), this));
     layout->addWidget(m_pJis);
-    layout->addWidget(new QLabel(QStringLiteral("Unicode"), this));
+    layout->addWidget(Caption(QStringLiteral("Unicode"), this));
     layout->addWidget(m_pUnicode);
     layout->addStretch();
     // One line high: the splitter below takes the rest of the window.

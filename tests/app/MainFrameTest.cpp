@@ -202,6 +202,19 @@ TEST_F(MainFrameTest, StatusProgressShowsOverThePanesAndCapsAt100)
     EXPECT_EQ(bar->PaneX()->text(), QStringLiteral("12"));
 }
 
+TEST_F(MainFrameTest, TheCursorPanesShowTheWidestCoordinateWhole)
+{
+    CProgressStatusBar *bar = frame->m_wndStatusBar;
+    frame->show();
+    for (QLabel *pane : {bar->PaneX(), bar->PaneY()})
+        for (const QString &text : {QStringLiteral("X=-32768"), QStringLiteral("Y=-32768"), QStringLiteral("X=1000")})
+        {
+            pane->setText(text);
+            EXPECT_LE(pane->fontMetrics().horizontalAdvance(text), pane->contentsRect().width() - 2 * pane->margin())
+                << text.toStdString();
+        }
+}
+
 TEST_F(MainFrameTest, ClosingIsRefusedWhileAMacroOrABatchCopyRuns)
 {
     ScriptedBoxes answers;

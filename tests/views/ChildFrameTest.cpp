@@ -4,6 +4,9 @@
 #include "views/OutlineViewSource.h"
 
 #include <QFrame>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSplitter>
@@ -194,6 +197,28 @@ TEST(ChildFrameTest, InGaijiModeTheCodeBarDrawsTheDocumentsOwnCharacter)
     EXPECT_GT(inkInside(), 20);
     source.record.m_charData.m_aPoints.clear();
     EXPECT_EQ(inkInside(), 0);
+}
+
+TEST(ChildFrameTest, TheCodeBarsCaptionsStayWholeAtTheWindowsOpeningSize)
+{
+    FakeSource source;
+    // In the main window's area at the window's own size, as a character window opens.
+    QMdiArea area;
+    area.resize(800, 600);
+    auto *frame = new CChildFrame(source, {});
+    QMdiSubWindow *window = area.addSubWindow(frame);
+    window->resize(CChildFrame::kInitialSize);
+    area.show();
+    window->show();
+    int captions = 0;
+    for (QLabel *label : frame->CodeBar()->findChildren<QLabel *>()) {
+        if (label->frameShape() != QFrame::NoFrame || label->text().isEmpty())
+            continue;   // a field, whose text has room to spare
+        ++captions;
+        EXPECT_GE(label->contentsRect().width(), label->fontMetrics().horizontalAdvance(label->text()))
+            << label->text().toStdString();
+    }
+    EXPECT_EQ(captions, 3);
 }
 
 TEST(ChildFrameTest, FitModeTurnedOnFitsAtOnce)
