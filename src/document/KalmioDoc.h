@@ -389,11 +389,13 @@ public:
     // says nothing.
     bool ApplyFilter(const std::filesystem::path &library);
     // The same run showing nothing: what ApplyFilter would show (UTF-8) comes back as
-    // failure, so that an automation call can raise it instead of waiting on a box.
+    // failure, so that an automation call can raise it instead of waiting on a box. A
+    // library that cannot be loaded is a failure too, one the menu does not show.
     struct FilterRun {
         bool changed = false;
         std::string failure;
         bool exclamation = false;   // the message's icon
+        bool shown = true;          // whether the menu's run shows the failure
     };
     FilterRun RunFilter(const std::filesystem::path &library);
     // The position, among the filters with a settings dialog, chosen last for settings.

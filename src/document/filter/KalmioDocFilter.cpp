@@ -6,7 +6,7 @@
 bool CKalmioDoc::ApplyFilter(const std::filesystem::path &library)
 {
     const FilterRun run = RunFilter(library);
-    if (!run.failure.empty())
+    if (!run.failure.empty() && run.shown)
         m_host.ShowMessage(run.failure, run.exclamation ? MessageIcon::Exclamation : MessageIcon::None);
     return run.changed;
 }
@@ -21,7 +21,7 @@ CKalmioDoc::FilterRun CKalmioDoc::RunFilter(const std::filesystem::path &library
         return {false, kFilterOpenContourMessage, true};
     CGlyphFilter filter;
     if (!filter.Load(library))
-        return {};
+        return {false, kFilterFailedMessage, false, false};
     std::vector<COutlinePoint> result;
     FilterStatus status = FilterStatus::Failed;
     if (filter.Begin()) {

@@ -335,6 +335,17 @@ TEST(TemplateDocumentScript, CsvFilesFiltersAndPicturesTakeAbsolutePathsAndRepor
         EXPECT_EQ(t.Points().size(), 4u) << "the character stays as it was";
     }
     EXPECT_EQ(t.host.messages.size(), messages);
+
+    // A plug-in that cannot be loaded changed nothing: an error for the call, where the
+    // menu stays silent.
+    const std::filesystem::path broken = t.folder.Path() / "broken.so";
+    WriteBytes(broken.string(), "not a library");
+    t.host.filters = {{*cp932::FromUtf8("壊れ"), broken, false}};
+    EXPECT_EQ(t.Run("Doc.DoFilter \"壊れ\""), automation_error::FilterFailed);
+    EXPECT_EQ(t.script.lastDescription, "フィルタの処理に失敗しました。");
+    EXPECT_FALSE(t.doc->ApplyFilter(broken));
+    EXPECT_EQ(t.host.messages.size(), messages);
+    EXPECT_EQ(t.Points().size(), 4u);
 }
 
 TEST(TemplateDocumentScript, TopAndBottomSideBearingsSetTheVerticalMetrics)
