@@ -147,15 +147,18 @@ int main(int argc, char **argv)
         const char *name;
         std::string command;
         std::string result;
-    } peers[] = {
-        {"FontForge removeOverlap",
-         "/usr/bin/python3 " + dir + "/overlap/fontforge_remove_overlap.py " + in + " " + work +
-             "/overlap-fontforge.txt" + roundsArg + " 2>/dev/null",
-         work + "/overlap-fontforge.txt"},
+    };
+    // Skia runs straight after Kalmio and before the long FontForge run, so that the two
+    // sides of the ratio meet the machine in much the same state.
+    Peer peers[] = {
         {"Skia pathkit simplify",
          "node " + dir + "/overlap/skia_simplify.js " + in + " " + work + "/overlap-skia.txt " +
              modules + roundsArg + " 2>/dev/null",
          work + "/overlap-skia.txt"},
+        {"FontForge removeOverlap",
+         "/usr/bin/python3 " + dir + "/overlap/fontforge_remove_overlap.py " + in + " " + work +
+             "/overlap-fontforge.txt" + roundsArg + " 2>/dev/null",
+         work + "/overlap-fontforge.txt"},
     };
     Figures skia;
     for (const Peer &peer : peers) {
