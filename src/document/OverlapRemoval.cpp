@@ -711,6 +711,9 @@ private:
     // Boxes by the cells of the coordinate range they span, cells stored one after another.
     class CCells {
     public:
+        // Declared, so that clang sees the class as default constructible inside the
+        // enclosing one, whose optional members ask before the initialisers below are read.
+        CCells() {}
         void Build(const std::vector<CBox> &boxes, double CBox::*lo, double CBox::*hi)
         {
             if (boxes.empty())
