@@ -21,6 +21,10 @@ namespace {
 
 constexpr double kEpsilon = 1e-6;
 constexpr int kCurvePieces = 20;
+// Pieces of a curve whose boxes are joined into one, so that two segments are compared
+// piece by piece only where these runs of pieces meet.
+constexpr int kRunPieces = 5;
+constexpr int kCurveRuns = kCurvePieces / kRunPieces;
 // A thin sliver that rounding leaves crossing itself shrinks a little with each pass.
 constexpr int kSettlingPasses = 8;
 constexpr uint16_t kContourBits = PT_FIRST | PT_LAST;
@@ -58,6 +62,11 @@ struct CBox {
         minX = std::min(minX, p.x), minY = std::min(minY, p.y);
         maxX = std::max(maxX, p.x), maxY = std::max(maxY, p.y);
     }
+    void Join(const CBox &o)
+    {
+        minX = std::min(minX, o.minX), minY = std::min(minY, o.minY);
+        maxX = std::max(maxX, o.maxX), maxY = std::max(maxY, o.maxY);
+    }
     bool Overlaps(const CBox &o) const
     {
         return minX <= o.maxX + kEpsilon && o.minX <= maxX + kEpsilon &&
@@ -91,6 +100,7 @@ struct CSegment {
     // end so that a curve and its reverse give the very same samples.
     CDblPoint samples[kCurvePieces + 1];
     CBox box;
+    CBox runs[kCurveRuns];  // of a curve's runs of pieces; a line's one run is its box
     std::vector<CCrossing> crossings;
     int startNode = -1;
     bool settled = false;  // known to meet no other settled segment: pairs of them go untested
@@ -136,23 +146,28 @@ private:
     std::vector<int> m_first, m_items;
 };
 
+// A segment's box beside its index in outline order, for the sweeps over boxes.
+struct CSegmentBox {
+    CBox box;
+    size_t index;  // in outline order, which decides the order of a pair
+};
+
 // Positions of vertices, curve samples and crossings, so that a new crossing within one
-// epsilon of a known position takes that position exactly.
+// epsilon of a known position takes that position exactly. Of the vertices and samples
+// within reach the one with the least x (then y) is taken. They are looked up through the
+// boxes of their segments, sorted by left edge: few crossings snap in a pass, and sorting
+// every sample for them cost more than the search.
 class CSnapGrid {
 public:
-    void AddFixed(CDblPoint p) { m_fixed.push_back(p); }
-    void Seal()
+    CSnapGrid(std::span<const CSegmentBox> byLeft, std::span<const CSegment *const> segments,
+              bool toSamples)
+        : m_byLeft(byLeft), m_segments(segments), m_toSamples(toSamples)
     {
-        std::sort(m_fixed.begin(), m_fixed.end(),
-                  [](CDblPoint a, CDblPoint b) { return a.x < b.x; });
     }
     CDblPoint Snap(CDblPoint p)
     {
-        auto it = std::lower_bound(m_fixed.begin(), m_fixed.end(), p.x - kEpsilon,
-                                   [](CDblPoint a, double x) { return a.x < x; });
-        for (; it != m_fixed.end() && it->x <= p.x + kEpsilon; ++it)
-            if (Near(p, *it))
-                return *it;
+        if (std::optional<CDblPoint> sample = NearestSample(p))
+            return *sample;
         for (CDblPoint q : m_crossings)
             if (Near(p, q))
                 return q;
@@ -161,7 +176,31 @@ public:
     }
 
 private:
-    std::vector<CDblPoint> m_fixed, m_crossings;
+    std::optional<CDblPoint> NearestSample(CDblPoint p) const
+    {
+        // Twice the epsilon, so that rounding cannot set a sample within reach outside.
+        constexpr double reach = 2 * kEpsilon;
+        std::optional<CDblPoint> found;
+        if (!m_toSamples)
+            return found;
+        for (const CSegmentBox &entry : m_byLeft) {
+            const CBox &b = entry.box;
+            if (b.minX > p.x + reach)
+                break;
+            if (p.x > b.maxX + reach || p.y < b.minY - reach || p.y > b.maxY + reach)
+                continue;
+            const CSegment &seg = *m_segments[entry.index];
+            for (int i = 0; i < seg.pieceCount; ++i)  // the last is the next segment's first
+                if (Near(p, seg.samples[i]) && (!found || LexLess(seg.samples[i], *found)))
+                    found = seg.samples[i];
+        }
+        return found;
+    }
+
+    std::span<const CSegmentBox> m_byLeft;
+    std::span<const CSegment *const> m_segments;
+    bool m_toSamples;
+    std::vector<CDblPoint> m_crossings;
 };
 
 // Per-run state of the removal: the node counter, the trace search and every working list.
@@ -221,18 +260,26 @@ void Flatten(CSegment &seg)
         seg.pieceCount = 1;
         seg.samples[0] = seg.s;
         seg.samples[1] = seg.e;
-    } else {
-        seg.pieceCount = kCurvePieces;
-        if (LexLess(seg.e, seg.s)) {
-            FlattenQuadBezier(seg.e, seg.c, seg.s, kCurvePieces, seg.samples);
-            std::reverse(seg.samples, seg.samples + kCurvePieces + 1);
-        } else {
-            FlattenQuadBezier(seg.s, seg.c, seg.e, kCurvePieces, seg.samples);
-        }
+        seg.box = seg.runs[0] = CBox::Of(seg.s, seg.e);
+        return;
     }
-    seg.box = CBox::Of(seg.samples[0], seg.samples[0]);
-    for (int i = 1; i <= seg.pieceCount; ++i)
-        seg.box.Add(seg.samples[i]);
+    seg.pieceCount = kCurvePieces;
+    if (LexLess(seg.e, seg.s)) {
+        FlattenQuadBezier(seg.e, seg.c, seg.s, kCurvePieces, seg.samples);
+        std::reverse(seg.samples, seg.samples + kCurvePieces + 1);
+    } else {
+        FlattenQuadBezier(seg.s, seg.c, seg.e, kCurvePieces, seg.samples);
+    }
+    for (int r = 0; r < kCurveRuns; ++r) {
+        const CDblPoint *run = seg.samples + r * kRunPieces;
+        CBox &b = seg.runs[r];
+        b = CBox::Of(run[0], run[0]);
+        for (int i = 1; i <= kRunPieces; ++i)
+            b.Add(run[i]);
+    }
+    seg.box = seg.runs[0];
+    for (int r = 1; r < kCurveRuns; ++r)
+        seg.box.Join(seg.runs[r]);
 }
 
 // Splits each contour into lines and curves. Lines of zero length and curves that end
@@ -350,32 +397,68 @@ CDblPoint SnapCrossing(CSnapGrid &grid, CDblPoint p, const CSegment &x, const CS
     return grid.Snap(p);
 }
 
+// The boxes of the pieces of one run of a segment.
+void PieceBoxes(const CSegment &seg, int run, CBox *boxes)
+{
+    int first = run * kRunPieces, end = std::min(first + kRunPieces, seg.pieceCount);
+    for (int i = first; i < end; ++i)
+        boxes[i] = CBox::Of(seg.samples[i], seg.samples[i + 1]);
+}
+
+// Records the crossings of piece i of x (0-based) with piece j of y on both.
+void IntersectPieces(COverlapContext &ctx, CSnapGrid &grid, CSegment &x, int i, CSegment &y,
+                     int j)
+{
+    CDblPoint found[4];
+    int n = IntersectSegments(x.samples[i], x.samples[i + 1], y.samples[j], y.samples[j + 1],
+                              found);
+    for (int k = 0; k < n; ++k) {
+        CDblPoint p = SnapCrossing(grid, found[k], x, y);
+        AddCrossing(ctx, x, i + 1, p);
+        AddCrossing(ctx, y, j + 1, p);
+    }
+}
+
+// Intersects every pair of pieces of x and y whose boxes meet, given that the segments'
+// boxes do. The pairs are found run by run and then taken x's pieces in order and for each
+// of them y's in order, so that the crossings and their snapping come in the same order
+// however the pairs are found.
 void IntersectSegmentPair(COverlapContext &ctx, CSnapGrid &grid, CSegment &x, CSegment &y)
 {
-    // Only pieces that reach into the other segment's box can meet it.
-    int nearX[kCurvePieces], nearY[kCurvePieces], nx = 0, ny = 0;
+    if (x.pieceCount == 1 && y.pieceCount == 1)
+        return IntersectPieces(ctx, grid, x, 0, y, 0);
+    static_assert(kCurvePieces <= 32, "a row of meeting pieces is one 32-bit word");
+    uint32_t rows[kCurvePieces] = {}, used = 0;  // used: the rows with a bit set
     CBox boxX[kCurvePieces], boxY[kCurvePieces];
-    for (int i = 1; i <= x.pieceCount; ++i)
-        if (CBox b = CBox::Of(x.samples[i - 1], x.samples[i]); b.Overlaps(y.box))
-            boxX[nx] = b, nearX[nx++] = i;
-    for (int j = 1; j <= y.pieceCount && nx > 0; ++j)
-        if (CBox b = CBox::Of(y.samples[j - 1], y.samples[j]); b.Overlaps(x.box))
-            boxY[ny] = b, nearY[ny++] = j;
-    for (int a = 0; a < nx; ++a) {
-        int i = nearX[a];
-        for (int b = 0; b < ny; ++b) {
-            int j = nearY[b];
-            if (!boxX[a].Overlaps(boxY[b]))
+    int runsX = (x.pieceCount + kRunPieces - 1) / kRunPieces;
+    int runsY = (y.pieceCount + kRunPieces - 1) / kRunPieces;
+    uint32_t builtY = 0;
+    for (int rx = 0; rx < runsX; ++rx) {
+        const CBox &runX = x.runs[rx];
+        if (!runX.Overlaps(y.box))
+            continue;
+        PieceBoxes(x, rx, boxX);
+        int firstX = rx * kRunPieces, endX = std::min(firstX + kRunPieces, x.pieceCount);
+        for (int ry = 0; ry < runsY; ++ry) {
+            const CBox &runY = y.runs[ry];
+            if (!runY.Overlaps(runX))
                 continue;
-            CDblPoint found[4];
-            int n = IntersectSegments(x.samples[i - 1], x.samples[i], y.samples[j - 1],
-                                      y.samples[j], found);
-            for (int k = 0; k < n; ++k) {
-                CDblPoint p = SnapCrossing(grid, found[k], x, y);
-                AddCrossing(ctx, x, i, p);
-                AddCrossing(ctx, y, j, p);
+            if (!(builtY & 1u << ry))
+                PieceBoxes(y, ry, boxY), builtY |= 1u << ry;
+            int firstY = ry * kRunPieces, endY = std::min(firstY + kRunPieces, y.pieceCount);
+            for (int i = firstX; i < endX; ++i) {
+                if (!boxX[i].Overlaps(runY))
+                    continue;
+                for (int j = firstY; j < endY; ++j)
+                    if (boxX[i].Overlaps(boxY[j]))
+                        rows[i] |= 1u << j, used |= 1u << i;
             }
         }
+    }
+    for (; used != 0; used &= used - 1) {
+        int i = std::countr_zero(used);
+        for (uint32_t row = rows[i]; row != 0; row &= row - 1)
+            IntersectPieces(ctx, grid, x, i, y, std::countr_zero(row));
     }
 }
 
@@ -385,26 +468,19 @@ void IntersectSegmentPair(COverlapContext &ctx, CSnapGrid &grid, CSegment &x, CS
 void InsertIntersectionNodes(COverlapContext &ctx, bool snapToSamples = true)
 {
     std::vector<CSegment *> all;
-    CSnapGrid grid;
     all.reserve(ctx.input->size());
     for (auto &contour : ctx.segments)
-        for (CSegment &seg : contour) {
+        for (CSegment &seg : contour)
             all.push_back(&seg);
-            for (int i = 0; i < seg.pieceCount && snapToSamples; ++i)
-                grid.AddFixed(seg.samples[i]);
-        }
-    grid.Seal();
     // The boxes side by side, so that the sweep does not walk the segments themselves.
-    struct CEntry {
-        CBox box;
-        size_t index;  // in outline order, which decides the order of a pair
-    };
-    std::vector<CEntry> byLeft;
+    std::vector<CSegmentBox> byLeft;
     byLeft.reserve(all.size());
     for (size_t i = 0; i < all.size(); ++i)
         byLeft.push_back({all[i]->box, i});
-    std::sort(byLeft.begin(), byLeft.end(),
-              [](const CEntry &a, const CEntry &b) { return a.box.minX < b.box.minX; });
+    std::sort(byLeft.begin(), byLeft.end(), [](const CSegmentBox &a, const CSegmentBox &b) {
+        return a.box.minX < b.box.minX;
+    });
+    CSnapGrid grid(byLeft, all, snapToSamples);
     for (size_t i = 0; i < byLeft.size(); ++i) {
         const CBox &xb = byLeft[i].box;
         for (size_t j = i + 1; j < byLeft.size(); ++j) {
