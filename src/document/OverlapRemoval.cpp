@@ -462,10 +462,16 @@ void IntersectSegmentPair(COverlapContext &ctx, CSnapGrid &grid, CSegment &x, CS
     }
 }
 
+enum class CSearch {
+    AllCrossings,  // every crossing, snapped to vertices, samples and other crossings
+    AnyCrossing,   // whether there is one: crossings snap to the ends of their segments only
+};
+
 // Finds every crossing of two different segments and records it on both, ordered along
-// each segment by (piece, distance within the piece). Without snapToSamples a crossing
-// snaps to the ends of its two segments only, which still tells whether there is one.
-void InsertIntersectionNodes(COverlapContext &ctx, bool snapToSamples = true)
+// each segment by (piece, distance within the piece). The search for any crossing stops at
+// the first: until then no crossing has been recorded that another could snap to, so which
+// pair comes first does not change the answer.
+void InsertIntersectionNodes(COverlapContext &ctx, CSearch search = CSearch::AllCrossings)
 {
     std::vector<CSegment *> all;
     all.reserve(ctx.input->size());
@@ -480,17 +486,23 @@ void InsertIntersectionNodes(COverlapContext &ctx, bool snapToSamples = true)
     std::sort(byLeft.begin(), byLeft.end(), [](const CSegmentBox &a, const CSegmentBox &b) {
         return a.box.minX < b.box.minX;
     });
-    CSnapGrid grid(byLeft, all, snapToSamples);
+    bool any = search == CSearch::AnyCrossing;
+    CSnapGrid grid(byLeft, all, !any);
     for (size_t i = 0; i < byLeft.size(); ++i) {
         const CBox &xb = byLeft[i].box;
         for (size_t j = i + 1; j < byLeft.size(); ++j) {
             const CBox &yb = byLeft[j].box;
             if (yb.minX > xb.maxX + kEpsilon)
                 break;
+            if (!xb.Overlaps(yb))
+                continue;
             auto [first, second] = std::minmax(byLeft[i].index, byLeft[j].index);
             CSegment &x = *all[first], &y = *all[second];
-            if (xb.Overlaps(yb) && !(x.settled && y.settled))
-                IntersectSegmentPair(ctx, grid, x, y);
+            if (x.settled && y.settled)
+                continue;
+            IntersectSegmentPair(ctx, grid, x, y);
+            if (any && ctx.anyCrossing)
+                return;
         }
     }
     for (CSegment *seg : all) {
@@ -565,21 +577,23 @@ CDblPoint SubCurveControl(const CSegment &seg, double t0, double t1)
 void FitQuadratic(int count, const CDblPoint *samples, const double *params, CDblPoint *out)
 {
     int m = std::min(count, kFitMaxSamples);
-    CFitMatrix normal;
-    double sums[3][3] = {};
+    // The normal matrix is symmetric: a product and its mirror are the same bits.
+    double s00 = 0, s01 = 0, s02 = 0, s11 = 0, s12 = 0, s22 = 0;
     CDblPoint weighted[3] = {};
     for (int j = 0; j < m; ++j) {
         double u = params[j], v = 1 - u;
-        double basis[3] = {v * v, u * v + v * u, u * u};
-        for (int r = 0; r < 3; ++r) {
-            for (int c = 0; c < 3; ++c)
-                sums[r][c] += basis[r] * basis[c];
-            weighted[r].x += basis[r] * samples[j].x;
-            weighted[r].y += basis[r] * samples[j].y;
-        }
+        double b0 = v * v, b1 = u * v + v * u, b2 = u * u;
+        s00 += b0 * b0, s01 += b0 * b1, s02 += b0 * b2;
+        s11 += b1 * b1, s12 += b1 * b2, s22 += b2 * b2;
+        CDblPoint q = samples[j];
+        weighted[0].x += b0 * q.x, weighted[0].y += b0 * q.y;
+        weighted[1].x += b1 * q.x, weighted[1].y += b1 * q.y;
+        weighted[2].x += b2 * q.x, weighted[2].y += b2 * q.y;
     }
+    CFitMatrix normal;
+    const double rows[3][3] = {{s00, s01, s02}, {s01, s11, s12}, {s02, s12, s22}};
     for (int r = 0; r < 3; ++r)
-        std::copy(sums[r], sums[r] + 3, normal + r * kFitStride);
+        std::copy(rows[r], rows[r] + 3, normal + r * kFitStride);
     InvertMatrix(3, normal);
     bool finite = true;
     for (int r = 0; r < 3; ++r)
@@ -593,26 +607,36 @@ void FitQuadratic(int count, const CDblPoint *samples, const double *params, CDb
         std::fill(out, out + 3, samples[0]);
 }
 
+// The points of one run of a cut curve between two nodes, with their parameters along it:
+// the node it starts from, the samples up to the next node, and that node.
+struct CCurveRun {
+    CDblPoint points[kCurvePieces + 2];
+    double params[kCurvePieces + 2];
+    int count = 0;
+
+    void Add(CDblPoint p, double t) { points[count] = p, params[count++] = t; }
+    std::span<const CDblPoint> Points() const { return {points, size_t(count)}; }
+};
+
 // One run of a cut curve between two nodes, from piece position t0 to t1 (0..20): with
 // more than 4 samples it stays a curve whose control point is the middle one of a 3-point
 // fit. A shorter run becomes a line where that is within a quarter unit of the curve, and
 // else keeps the exact control point of its part of the curve.
 void EmitRun(COverlapContext &ctx, size_t contour, const CSegment &seg, int from, int to,
-             std::vector<CDblPoint> &points, std::vector<double> &params, double t0,
-             double t1)
+             CCurveRun &run, double t0, double t1)
 {
-    double last = params.back();
+    double last = run.params[run.count - 1];
     std::optional<CDblPoint> control;
-    if (points.size() > 4 && last > 0) {
-        for (double &p : params)
-            p /= last;
+    if (run.count > 4 && last > 0) {
+        for (int i = 0; i < run.count; ++i)
+            run.params[i] /= last;
         CDblPoint fitted[3];
-        FitQuadratic(int(points.size()), points.data(), params.data(), fitted);
+        FitQuadratic(run.count, run.points, run.params, fitted);
         control = fitted[1];
     } else if (last > 0) {
         CDblPoint c = SubCurveControl(seg, t0 / kCurvePieces, t1 / kCurvePieces);
         // The curve lies half as far from its chord as its control point does.
-        if (DistanceToPiece(c, points.front(), points.back()) > 0.5)
+        if (DistanceToPiece(c, run.points[0], run.points[run.count - 1]) > 0.5)
             control = c;
     }
     int node = -1;
@@ -621,19 +645,15 @@ void EmitRun(COverlapContext &ctx, size_t contour, const CSegment &seg, int from
         n.nodeFlags = ONF_FITTED;
         node = ctx.AddNode(n);
     }
-    AddSubEdge(ctx, contour, from, to, node, points);
+    AddSubEdge(ctx, contour, from, to, node, run.Points());
 }
 
 void RefitCurveRuns(COverlapContext &ctx, size_t contour, const CSegment &seg, int from,
                     int to)
 {
     const CDblPoint *s = seg.samples;
-    std::vector<CDblPoint> points;
-    std::vector<double> params;
-    points.reserve(kCurvePieces + 2);
-    params.reserve(kCurvePieces + 2);
-    points.push_back(s[0]);
-    params.push_back(0);
+    CCurveRun run;
+    run.Add(s[0], 0);
     double base = 0;  // sample m of the curve has the parameter m - base in the run
     int runStart = from;
     double runT = 0;
@@ -643,22 +663,19 @@ void RefitCurveRuns(COverlapContext &ctx, size_t contour, const CSegment &seg, i
             const CCrossing &c = seg.crossings[next++];
             double len = std::sqrt(Dist2(s[j - 1], s[j]));
             double q = len == 0 ? 1 : std::min(1.0, std::sqrt(Dist2(s[j - 1], c.p)) / len);
-            points.push_back(c.p);
-            params.push_back(j - 1 - base + q);
+            run.Add(c.p, j - 1 - base + q);
             int node = AddCrossingNode(ctx, c);
-            EmitRun(ctx, contour, seg, runStart, node, points, params, runT, j - 1 + q);
+            EmitRun(ctx, contour, seg, runStart, node, run, runT, j - 1 + q);
             runT = j - 1 + q;
             runStart = node;
-            points.assign(1, c.p);
-            params.assign(1, 0);
+            run.count = 0;
+            run.Add(c.p, 0);
             base = j - 1 + q;
         }
-        if (j - base > 0) {
-            points.push_back(s[j]);
-            params.push_back(j - base);
-        }
+        if (j - base > 0)
+            run.Add(s[j], j - base);
     }
-    EmitRun(ctx, contour, seg, runStart, to, points, params, runT, kCurvePieces);
+    EmitRun(ctx, contour, seg, runStart, to, run, runT, kCurvePieces);
 }
 
 // Lays out each contour as nodes: every vertex, every crossing in its order along the
@@ -676,6 +693,10 @@ void OrderNodesAlongEdges(COverlapContext &ctx)
     ctx.poly.reserve(segments * (kCurvePieces / 2));
     for (size_t ci = 0; ci < ctx.segments.size(); ++ci) {
         auto &segs = ctx.segments[ci];
+        size_t subEdges = segs.size();  // each segment is cut into one more than its crossings
+        for (const CSegment &seg : segs)
+            subEdges += seg.crossings.size();
+        ctx.contourSubEdges[ci].reserve(subEdges);
         for (CSegment &seg : segs) {
             COverlapNode node(COverlapPoint(seg.s.x, seg.s.y, seg.sFlags));
             node.sourcePoint = seg.sSource;
@@ -1275,7 +1296,7 @@ bool NewEdgesMeetOthers(const COverlapContext &pass, const std::vector<COutlineP
     for (auto &contour : check.segments)
         for (CSegment &seg : contour)
             seg.settled = std::binary_search(kept.begin(), kept.end(), KeyOf(seg));
-    InsertIntersectionNodes(check, false);
+    InsertIntersectionNodes(check, CSearch::AnyCrossing);
     return check.anyCrossing;
 }
 
