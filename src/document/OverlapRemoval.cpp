@@ -83,6 +83,8 @@ struct CCrossing {
     CDblPoint p;
     int piece;           // 1-based piece of the segment's flattening
     double distanceKey;  // squared distance from the piece's start
+    int segment;         // index of the segment it lies on
+    int order;           // in which it was found
 };
 
 // One edge of the input: a straight line, or a quadratic curve from an on-curve start
@@ -101,7 +103,7 @@ struct CSegment {
     CDblPoint samples[kCurvePieces + 1];
     CBox box;
     CBox runs[kCurveRuns];  // of a curve's runs of pieces; a line's one run is its box
-    std::vector<CCrossing> crossings;
+    std::span<const CCrossing> crossings;  // ordered along the segment
     int startNode = -1;
     bool settled = false;  // known to meet no other settled segment: pairs of them go untested
 };
@@ -159,7 +161,7 @@ struct CSegmentBox {
 // every sample for them cost more than the search.
 class CSnapGrid {
 public:
-    CSnapGrid(std::span<const CSegmentBox> byLeft, std::span<const CSegment *const> segments,
+    CSnapGrid(std::span<const CSegmentBox> byLeft, std::span<const CSegment> segments,
               bool toSamples)
         : m_byLeft(byLeft), m_segments(segments), m_toSamples(toSamples)
     {
@@ -189,7 +191,7 @@ private:
                 break;
             if (p.x > b.maxX + reach || p.y < b.minY - reach || p.y > b.maxY + reach)
                 continue;
-            const CSegment &seg = *m_segments[entry.index];
+            const CSegment &seg = m_segments[entry.index];
             for (int i = 0; i < seg.pieceCount; ++i)  // the last is the next segment's first
                 if (Near(p, seg.samples[i]) && (!found || LexLess(seg.samples[i], *found)))
                     found = seg.samples[i];
@@ -198,7 +200,7 @@ private:
     }
 
     std::span<const CSegmentBox> m_byLeft;
-    std::span<const CSegment *const> m_segments;
+    std::span<const CSegment> m_segments;
     bool m_toSamples;
     std::vector<CDblPoint> m_crossings;
 };
@@ -210,7 +212,9 @@ struct COverlapContext {
     int lastStart = -1;
     const std::vector<COutlinePoint> *input = nullptr;
     std::vector<std::pair<int, int>> contours;        // [first, last] input indices
-    std::vector<std::vector<CSegment>> segments;      // per contour
+    std::vector<CSegment> segments;                   // of every contour in turn
+    std::vector<size_t> contourSegments;              // where each contour's begin, and the end
+    std::vector<CCrossing> crossings;                 // grouped by segment
     std::vector<COverlapNode> nodes;
     std::vector<std::vector<int>> contourSubEdges;    // per contour, in order
     std::vector<CSubEdge> subEdges;
@@ -226,6 +230,11 @@ struct COverlapContext {
         return int(nodes.size()) - 1;
     }
     CDblPoint Pos(int node) const { return {nodes[node].x, nodes[node].y}; }
+    std::span<CSegment> SegmentsOf(size_t contour)
+    {
+        return {segments.data() + contourSegments[contour],
+                segments.data() + contourSegments[contour + 1]};
+    }
 };
 
 CDblPoint PosOf(const COutlinePoint &p) { return {double(p.x), double(p.y)}; }
@@ -287,13 +296,14 @@ void Flatten(CSegment &seg)
 void BuildSegments(COverlapContext &ctx)
 {
     const auto &in = *ctx.input;
-    ctx.segments.resize(ctx.contours.size());
+    auto &segs = ctx.segments;
+    segs.reserve(in.size());  // every point starts at most one segment
+    ctx.contourSegments.reserve(ctx.contours.size() + 1);
     for (size_t ci = 0; ci < ctx.contours.size(); ++ci) {
+        ctx.contourSegments.push_back(segs.size());
         int b = ctx.contours[ci].first, last = ctx.contours[ci].second;
         int n = last - b + 1;
         auto index = [&](int k) { return b + k % n; };
-        auto &segs = ctx.segments[ci];
-        segs.reserve(n);
         CDblPoint start = PosOf(in[b]);
         int startSource = b;
         uint16_t startFlags = in[b].flags;
@@ -335,6 +345,7 @@ void BuildSegments(COverlapContext &ctx)
             }
         }
     }
+    ctx.contourSegments.push_back(segs.size());
 }
 
 // ---- Stage: intersections ------------------------------------------------------------
@@ -381,11 +392,12 @@ int IntersectSegments(CDblPoint a, CDblPoint b, CDblPoint c, CDblPoint d, CDblPo
     return 1;
 }
 
-void AddCrossing(COverlapContext &ctx, CSegment &seg, int piece, CDblPoint p)
+void AddCrossing(COverlapContext &ctx, const CSegment &seg, int piece, CDblPoint p)
 {
     if (Same(p, seg.s) || Same(p, seg.e))
         return;
-    seg.crossings.push_back({p, piece, Dist2(seg.samples[piece - 1], p)});
+    ctx.crossings.push_back({p, piece, Dist2(seg.samples[piece - 1], p),
+                             int(&seg - ctx.segments.data()), int(ctx.crossings.size())});
     ctx.anyCrossing = true;
 }
 
@@ -473,16 +485,12 @@ enum class CSearch {
 // pair comes first does not change the answer.
 void InsertIntersectionNodes(COverlapContext &ctx, CSearch search = CSearch::AllCrossings)
 {
-    std::vector<CSegment *> all;
-    all.reserve(ctx.input->size());
-    for (auto &contour : ctx.segments)
-        for (CSegment &seg : contour)
-            all.push_back(&seg);
+    auto &all = ctx.segments;
     // The boxes side by side, so that the sweep does not walk the segments themselves.
     std::vector<CSegmentBox> byLeft;
     byLeft.reserve(all.size());
     for (size_t i = 0; i < all.size(); ++i)
-        byLeft.push_back({all[i]->box, i});
+        byLeft.push_back({all[i].box, i});
     std::sort(byLeft.begin(), byLeft.end(), [](const CSegmentBox &a, const CSegmentBox &b) {
         return a.box.minX < b.box.minX;
     });
@@ -497,7 +505,7 @@ void InsertIntersectionNodes(COverlapContext &ctx, CSearch search = CSearch::All
             if (!xb.Overlaps(yb))
                 continue;
             auto [first, second] = std::minmax(byLeft[i].index, byLeft[j].index);
-            CSegment &x = *all[first], &y = *all[second];
+            CSegment &x = all[first], &y = all[second];
             if (x.settled && y.settled)
                 continue;
             IntersectSegmentPair(ctx, grid, x, y);
@@ -505,19 +513,27 @@ void InsertIntersectionNodes(COverlapContext &ctx, CSearch search = CSearch::All
                 return;
         }
     }
-    for (CSegment *seg : all) {
-        auto &list = seg->crossings;
-        if (list.size() < 2)
-            continue;
-        std::stable_sort(list.begin(), list.end(), [](const CCrossing &a, const CCrossing &b) {
-            return a.piece != b.piece ? a.piece < b.piece : a.distanceKey < b.distanceKey;
-        });
-        size_t unique = 0;
-        for (size_t k = 0; k < list.size(); ++k)
-            if (std::none_of(list.begin(), list.begin() + unique,
-                             [&](const CCrossing &u) { return Same(u.p, list[k].p); }))
-                list[unique++] = list[k];
-        list.resize(unique);
+    // Each segment's crossings in a run of their own, along it, in the order found where
+    // they tie; a crossing found again at the same place is left out.
+    auto &list = ctx.crossings;
+    std::sort(list.begin(), list.end(), [](const CCrossing &a, const CCrossing &b) {
+        return std::tie(a.segment, a.piece, a.distanceKey, a.order) <
+               std::tie(b.segment, b.piece, b.distanceKey, b.order);
+    });
+    size_t unique = 0;
+    for (size_t k = 0, begin = 0; k < list.size(); ++k) {
+        if (k == 0 || list[k].segment != list[k - 1].segment)
+            begin = unique;
+        if (std::none_of(list.begin() + begin, list.begin() + unique,
+                         [&](const CCrossing &u) { return Same(u.p, list[k].p); }))
+            list[unique++] = list[k];
+    }
+    list.resize(unique);
+    for (auto run = list.begin(); run != list.end();) {
+        auto end = std::find_if(run, list.end(),
+                                [&](const CCrossing &c) { return c.segment != run->segment; });
+        all[run->segment].crossings = {&*run, size_t(end - run)};
+        run = end;
     }
 }
 
@@ -683,16 +699,14 @@ void RefitCurveRuns(COverlapContext &ctx, size_t contour, const CSegment &seg, i
 void OrderNodesAlongEdges(COverlapContext &ctx)
 {
     const auto &in = *ctx.input;
-    ctx.contourSubEdges.resize(ctx.segments.size());
+    ctx.contourSubEdges.resize(ctx.contours.size());
     // Room for an uncut outline: every curve adds a control node and 20 pieces.
-    size_t segments = 0;
-    for (const auto &segs : ctx.segments)
-        segments += segs.size();
+    size_t segments = ctx.segments.size();
     ctx.nodes.reserve(2 * segments);
     ctx.subEdges.reserve(segments);
     ctx.poly.reserve(segments * (kCurvePieces / 2));
-    for (size_t ci = 0; ci < ctx.segments.size(); ++ci) {
-        auto &segs = ctx.segments[ci];
+    for (size_t ci = 0; ci < ctx.contours.size(); ++ci) {
+        std::span<CSegment> segs = ctx.SegmentsOf(ci);
         size_t subEdges = segs.size();  // each segment is cut into one more than its crossings
         for (const CSegment &seg : segs)
             subEdges += seg.crossings.size();
@@ -1283,19 +1297,17 @@ CSegmentKey KeyOf(const CSegment &seg)
 bool NewEdgesMeetOthers(const COverlapContext &pass, const std::vector<COutlinePoint> &result)
 {
     std::vector<CSegmentKey> kept;
-    for (const auto &contour : pass.segments)
-        for (const CSegment &seg : contour)
-            if (seg.crossings.empty())
-                kept.push_back(KeyOf(seg));
+    for (const CSegment &seg : pass.segments)
+        if (seg.crossings.empty())
+            kept.push_back(KeyOf(seg));
     std::sort(kept.begin(), kept.end());
     COverlapContext check;
     check.input = &result;
     if (!ReadContours(check))
         return true;
     BuildSegments(check);
-    for (auto &contour : check.segments)
-        for (CSegment &seg : contour)
-            seg.settled = std::binary_search(kept.begin(), kept.end(), KeyOf(seg));
+    for (CSegment &seg : check.segments)
+        seg.settled = std::binary_search(kept.begin(), kept.end(), KeyOf(seg));
     InsertIntersectionNodes(check, CSearch::AnyCrossing);
     return check.anyCrossing;
 }
