@@ -1,10 +1,12 @@
 // A macro of any origin run against a new font from the program's one-byte template:
 // whatever codes, indexes, point flags and huge values it passes to the document members,
-// the run ends with a result or a script error, never a crash. The members that reach
+// the run ends with a result or a script error, never a crash, and every character's
+// outline stays well formed. The members that reach
 // files by a path from the macro are left out: a fuzzer must not write where its input
 // says.
 #include "document/automation/DocumentDispatch.h"
 #include "BoundedScriptHost.h"
+#include "OutlineInvariant.h"
 #include "script/ScriptEngine.h"
 #include "script/Utf16.h"
 #include "support/TemplateDocument.h"
@@ -56,5 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (!engine.addCode(text))
             engine.run(u"Main");
     }
+    for (const CGlyphEditState &record : font.doc->m_aEditRecord)
+        if (!IsWellFormedOutline(record.m_charData))
+            __builtin_trap();
     return 0;
 }
