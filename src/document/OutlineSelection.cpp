@@ -118,7 +118,6 @@ void COutlineSelection::ClearPointSelection()
 
 namespace {
 
-// The two selected points with the contour number of each; false unless exactly two.
 // A contour still being drawn has no end yet: joined or cut, it would leave the pens a
 // contour to go on with that is no longer the outline's last.
 bool IsClosedAt(const std::vector<COutlinePoint> &points, int i)
@@ -126,6 +125,7 @@ bool IsClosedAt(const std::vector<COutlinePoint> &points, int i)
     return points[size_t(ContourLastPoint(points, i))].IsLast();
 }
 
+// The two selected points with the contour number of each; false unless exactly two.
 bool TwoSelected(const std::vector<COutlinePoint> &points, int index[2], int contour[2])
 {
     int count = 0, current = -1;
